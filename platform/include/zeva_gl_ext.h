@@ -1,0 +1,56 @@
+// Entry points of the board extensions the driver may use, as wglGetProcAddress hands them out.
+// Each PFN type is named after its function: glAddSwapHintRectWIN -> PFN_GLADDSWAPHINTRECTWINPROC.
+//   "GL_WIN_swap_hint"                    glAddSwapHintRectWIN
+//   "GL_Vuzadade_valid_back_buffer_hint"  glWindowBackBufferHint, glValidBackBufferHint
+//   "GL_KTX_buffer_region"                glBufferRegionEnabled, glNewBufferRegion,
+//                                         glDeleteBufferRegion, glReadBufferRegion,
+//                                         glDrawBufferRegion
+//   "GL_Vuzadade_facet_normal"            glFacetNormal3fv
+//   "GL_Vuzadade_facet_arrays"            glFacetNormalPointer, glFacetColorPointer,
+//                                         glDrawFacetElements
+#pragma once
+
+#include <GL/gl.h>
+
+#ifndef APIENTRY
+#define APIENTRY
+#endif
+
+typedef void(APIENTRY* PFN_GLADDSWAPHINTRECTWINPROC)(GLint x, GLint y, GLsizei width,
+                                                     GLsizei height);
+typedef void(APIENTRY* PFN_GLWINDOWBACKBUFFERHINTPROC)(void);
+typedef GLboolean(APIENTRY* PFN_GLVALIDBACKBUFFERHINTPROC)(GLint x, GLint y, GLsizei width,
+                                                           GLsizei height);
+typedef GLuint(APIENTRY* PFN_GLBUFFERREGIONENABLEDPROC)(void);
+typedef GLuint(APIENTRY* PFN_GLNEWBUFFERREGIONPROC)(GLenum type);
+typedef void(APIENTRY* PFN_GLDELETEBUFFERREGIONPROC)(GLuint region);
+typedef void(APIENTRY* PFN_GLREADBUFFERREGIONPROC)(GLuint region, GLint x, GLint y, GLsizei width,
+                                                   GLsizei height);
+typedef void(APIENTRY* PFN_GLDRAWBUFFERREGIONPROC)(GLuint region, GLint x, GLint y, GLsizei width,
+                                                   GLsizei height, GLint x_dest, GLint y_dest);
+typedef void(APIENTRY* PFN_GLFACETNORMAL3FVPROC)(const GLfloat* normal);
+typedef void(APIENTRY* PFN_GLFACETNORMALPOINTERPROC)(GLenum type, GLsizei stride,
+                                                     const void* pointer);
+typedef void(APIENTRY* PFN_GLFACETCOLORPOINTERPROC)(GLint size, GLenum type, GLsizei stride,
+                                                    const void* pointer);
+typedef void(APIENTRY* PFN_GLDRAWFACETELEMENTSPROC)(GLenum mode, GLsizei count, GLenum type,
+                                                    const void* indices, const void* facets);
+
+#ifdef __cplusplus
+// Converts a PROC from wglGetProcAddress to its PFN type. The detour through void (*)(void) is
+// the one conversion GCC's -Wcast-function-type accepts between unrelated function types.
+template <typename To, typename From>
+inline To zeva_function_cast(From function) {
+    return reinterpret_cast<To>(reinterpret_cast<void (*)(void)>(function));
+}
+#endif
+
+// Client-array capabilities of "GL_Vuzadade_facet_arrays" (glEnableClientState / glDisableClientState).
+#define GL_FACET_NORMAL_ARRAY_VUZ 0x85D1
+#define GL_FACET_COLOR_ARRAY_VUZ 0x85D2
+
+// Buffer kinds for glNewBufferRegion ("GL_KTX_buffer_region").
+#define GL_KTX_FRONT_REGION 0x0
+#define GL_KTX_BACK_REGION 0x1
+#define GL_KTX_Z_REGION 0x2
+#define GL_KTX_STENCIL_REGION 0x3

@@ -1,0 +1,90 @@
+// The platform's own API for host programs and tests: offscreen windows, reading their buffers,
+// the GL call trace and the knobs that make every identity and extension path reachable.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#define ZP_API __attribute__((visibility("default")))
+
+namespace zp {
+
+// A window is an offscreen framebuffer of its size; its buffers appear once a pixel format is set.
+ZP_API HWND create_window(int width, int height);  // default format list
+ZP_API HWND create_window(int width, int height, std::vector<PIXELFORMATDESCRIPTOR> formats);
+ZP_API void destroy_window(HWND window);
+ZP_API std::vector<PIXELFORMATDESCRIPTOR> default_pixel_formats();
+
+enum class Buffer { front_left, back_left, front_right, back_right };
+
+struct ZP_API Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // row 0 = bottom row (GL order)
+    uint32_t pixel(int x, int y) const;  // r | g<<8 | b<<16 | a<<24
+};
+
+// Reads work with or without a context current; the caller's context stays current.
+// A buffer the window's format does not have reads as an empty image.
+ZP_API Image read_color(HWND window, Buffer buffer = Buffer::front_left);
+ZP_API std::vector<float> read_depth(HWND window);      // 0..1, row 0 = bottom; empty without depth
+ZP_API std::vector<uint8_t> read_stencil(HWND window);  // row 0 = bottom; empty without stencil
+ZP_API bool write_png(const Image& image, const std::string& path);  // top row first in the file
+
+// Strings glGetString reports while a context is current on this window; unset ones are Mesa's.
+struct GLStrings {
+    std::optional<std::string> vendor, renderer, extensions;
+};
+ZP_API void set_gl_strings(HWND window, const GLStrings& strings);
+
+// wglGetProcAddress hands out recording entry points for extensions an override lists but the
+// platform does not implement, only while this is on.
+ZP_API void offer_recording_entry_points(bool offer);
+// What a recording entry point returns (converted to its result type); 0 until set.
+ZP_API void set_entry_point_result(const std::string& name, uintptr_t result);
+ZP_API void set_desktop_size(int width, int height);  // default 1920x1080
+
+// One traced call: name, the text "name(arg, arg, ...)", each argument's text and raw value
+// (pointers and integers as their value, floats and doubles as their IEEE bit pattern).
+struct GLCall {
+    std::string name;
+    std::string text;
+    std::vector<std::string> args;
+    std::vector<uintptr_t> raw;
+};
+using TraceHook = std::function<void(const GLCall&)>;
+// Every exported GL call and every recording entry point reaches the hook, in order. Calls the
+// platform makes itself never do, nor do GL calls made from inside the hook. Empty = off.
+ZP_API void set_trace_hook(TraceHook hook);
+ZP_API TraceHook trace_hook();
+
+// Records every traced call while it lives; restores the previous hook when it dies.
+class ZP_API Trace {
+public:
+    Trace();
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    const std::vector<GLCall>& calls() const;
+    size_t count(std::string_view name) const;
+    std::vector<std::string> texts() const;
+    std::vector<GLCall> named(std::string_view name) const;
+    void clear();
+
+private:
+    TraceHook previous_;
+    std::vector<GLCall> calls_;
+    mutable std::mutex mutex_;
+};
+
+// Drops string overrides, recording offers, entry point results and the desktop size.
+ZP_API void reset_for_tests();
+
+}  // namespace zp

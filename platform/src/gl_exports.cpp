@@ -1,0 +1,47 @@
+// The exported opengl32 entry points, generated from gl_table.inc: each one reports itself to the
+// trace (one branch while no hook is installed) and forwards to Mesa or to the platform's own code.
+#include <EGL/egl.h>
+
+#include "gl_own.h"
+#include "platform_internal.h"
+#include "trace.h"
+
+namespace zp::detail {
+
+RealGL real;
+
+bool resolve_real_gl() {
+    bool all = true;
+#define ZP_GL(ret, name, kinds, params, args)                                    \
+    real.name = reinterpret_cast<decltype(real.name)>(eglGetProcAddress(#name)); \
+    all = all && real.name != nullptr;
+#define ZP_GL_OWN ZP_GL
+#define ZP_GL_INTERNAL(ret, name, params) ZP_GL(ret, name, "", params, ())
+#include "gl_table.inc"
+#undef ZP_GL
+#undef ZP_GL_OWN
+#undef ZP_GL_INTERNAL
+    return all;
+}
+
+}  // namespace zp::detail
+
+#define ZP_GL(ret, name, kinds, params, args)                                                \
+    static_assert(zp::detail::kinds_match(kinds, static_cast<ret(GLAPIENTRY*) params>(nullptr)), \
+                  "kinds of " #name " do not fit its parameters");                          \
+    extern "C" ret GLAPIENTRY name params {                                                  \
+        ZP_TRACE(name, kinds, args);                                                         \
+        return zp::detail::real.name args;                                                   \
+    }
+#define ZP_GL_OWN(ret, name, kinds, params, args)                                            \
+    static_assert(zp::detail::kinds_match(kinds, static_cast<ret(GLAPIENTRY*) params>(nullptr)), \
+                  "kinds of " #name " do not fit its parameters");                          \
+    extern "C" ret GLAPIENTRY name params {                                                  \
+        ZP_TRACE(name, kinds, args);                                                         \
+        return zp::detail::own::name args;                                                   \
+    }
+#define ZP_GL_INTERNAL(ret, name, params)
+#include "gl_table.inc"
+#undef ZP_GL
+#undef ZP_GL_OWN
+#undef ZP_GL_INTERNAL

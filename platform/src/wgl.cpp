@@ -1,0 +1,118 @@
+// WGL: rendering contexts over EGL contexts, current per thread, bound to a window's buffers.
+#include <cstring>
+#include <memory>
+
+#include "platform_internal.h"
+
+using namespace zp::detail;
+
+namespace {
+
+std::map<HGLRC, std::unique_ptr<Context>>& contexts() {
+    static std::map<HGLRC, std::unique_ptr<Context>> c;
+    return c;
+}
+
+struct Current {
+    Context* context = nullptr;
+    HDC dc = nullptr;
+};
+thread_local Current current;
+
+void release_current() {
+    if (!current.context) return;
+    egl_make_current(EGL_NO_CONTEXT);
+    current.context->owner = std::thread::id();
+    current.context->window = nullptr;
+    current = Current{};
+}
+
+}  // namespace
+
+namespace zp::detail {
+
+Context* find_context(HGLRC context) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    auto it = contexts().find(context);
+    return it == contexts().end() ? nullptr : it->second.get();
+}
+
+std::vector<Context*> all_contexts() {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    std::vector<Context*> out;
+    for (auto& [handle, c] : contexts()) out.push_back(c.get());
+    return out;
+}
+
+Context* current_context() { return current.context; }
+HDC current_dc() { return current.dc; }
+
+}  // namespace zp::detail
+
+extern "C" {
+
+HGLRC WINAPI wglCreateContext(HDC dc) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    Window* w = find_window(dc);
+    if (!w || w->format == 0) return nullptr;
+    EGLContext egl = create_egl_context();
+    if (egl == EGL_NO_CONTEXT) return nullptr;
+    auto c = std::make_unique<Context>();
+    c->egl = egl;
+    c->spec = w->spec;
+    c->draw_buffer = c->read_buffer = w->spec.doublebuffer ? GL_BACK : GL_FRONT;
+    HGLRC handle = c->handle();
+    contexts()[handle] = std::move(c);
+    return handle;
+}
+
+BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    if (!context) {
+        release_current();
+        return TRUE;
+    }
+    Context* c = find_context(context);
+    Window* w = find_window(dc);
+    if (!c || !w || w->format == 0 || w->spec != c->spec) return FALSE;
+    if (c->owner != std::thread::id() && c->owner != std::this_thread::get_id()) return FALSE;
+    if (current.context && current.context != c) {
+        current.context->owner = std::thread::id();
+        current.context->window = nullptr;
+    }
+    if (!egl_make_current(c->egl)) {
+        current = Current{};
+        return FALSE;
+    }
+    c->owner = std::this_thread::get_id();
+    current = Current{c, dc};
+    bind_window_fbo(*c, *w);
+    return TRUE;
+}
+
+BOOL WINAPI wglDeleteContext(HGLRC context) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    Context* c = find_context(context);
+    if (!c) return FALSE;
+    if (c == current.context) release_current();
+    if (c->owner != std::thread::id()) return FALSE;
+    destroy_egl_context(c->egl);
+    contexts().erase(context);
+    return TRUE;
+}
+
+HGLRC WINAPI wglGetCurrentContext(void) {
+    return current.context ? current.context->handle() : nullptr;
+}
+
+HDC WINAPI wglGetCurrentDC(void) { return current.dc; }
+
+PROC WINAPI wglGetProcAddress(LPCSTR name) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    if (!name || !current.context || !current.context->window) return nullptr;
+    const auto& extensions = current.context->window->strings.extensions;
+    if (!extensions) return nullptr;
+    return recording_entry_point(name, *extensions);
+}
+
+}  // extern "C"
