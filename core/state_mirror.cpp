@@ -1,0 +1,134 @@
+// The OpenGL state mirror: every state change of the driver compares with the
+// copy it keeps and calls OpenGL only when the value differs.
+#include "core/ogl_device.h"
+
+void OGL_Device::forget_cached_state() {
+    cutting_state = 2;
+    light_state = 2;
+    for (int k = 0; k < 4; ++k) {
+        ambient_cache[k] = diffuse_cache[k] = ambient_cache_material[k] = specular_cache[k] =
+            emission_cache[k] = -1.0f;
+        scissor_box[k] = 0;
+    }
+    gloss_cache = 0.0f;
+    view_key = 0;
+    applied_cutting_id = applied_clip_id = applied_light_id = applied_texture_id = 0;
+    current_color = 0;
+    line_width = -1;
+}
+
+// Colour 0 means "nothing sent yet", so it is sent every time.
+void OGL_Device::set_color(HT_RGB32 c) {
+    if (c == current_color && c != 0) return;
+    current_color = c;
+    glColor4ub(GLubyte(c >> 16), GLubyte(c >> 8), GLubyte(c), GLubyte(c >> 24));
+}
+
+// Index i >= 0 selects the complement of host pattern i, index -i-1 the pattern itself.
+const GLubyte* OGL_Device::polygon_stipple_bits(int i) const {
+    return i >= 0 ? stipple_inverses[i].rows : stipple_patterns[~i].rows;
+}
+
+void OGL_Device::set_polygon_stipple(int i) {
+    polygon_stipple = i;
+    glPolygonStipple(polygon_stipple_bits(i));
+}
+
+void OGL_Device::set_line_stipple(int i) {
+    line_stipple = i;
+    glLineStipple(line_stipples[i].factor, line_stipples[i].pattern);
+}
+
+void OGL_Device::set_scissor(const HT_Int_Rectangle& rect) {
+    ogl_enable(scissor_test_on, GL_SCISSOR_TEST, true);
+    if (scissor_box[0] == rect.left && scissor_box[1] == rect.right &&
+        scissor_box[2] == rect.bottom && scissor_box[3] == rect.top)
+        return;
+    scissor_box[0] = rect.left;
+    scissor_box[1] = rect.right;
+    scissor_box[2] = rect.bottom;
+    scissor_box[3] = rect.top;
+    glScissor(rect.left, rect.bottom, rect.right - rect.left + 1, rect.top - rect.bottom + 1);
+}
+
+void OGL_Device::scissor_off() { ogl_enable(scissor_test_on, GL_SCISSOR_TEST, false); }
+
+void OGL_Device::lighting_off() {
+    if (!lighting_on) return;
+    ogl_enable(lighting_on, GL_LIGHTING, false);
+    ogl_enable(normalize_on, GL_NORMALIZE, false);
+    ogl_enable(color_material_on, GL_COLOR_MATERIAL, false);
+}
+
+// A stereo routine chooses its own buffer; everything else draws to the back buffer.
+void OGL_Device::select_back_buffer() {
+    if (stereo_pass || back_buffer_selected) return;
+    back_buffer_selected = true;
+    glDrawBuffer(GL_BACK);
+}
+
+void OGL_Device::set_shade_model(GLenum mode) {
+    if (shade_model == mode) return;
+    shade_model = mode;
+    glShadeModel(mode);
+}
+
+// The facet token is not a winding, so front_face_saved keeps the last real one.
+void OGL_Device::set_front_face(GLenum mode) {
+    if (front_face == mode) return;
+    front_face = mode;
+    if (mode == GL_CW || mode == GL_CCW) front_face_saved = mode;
+    glFrontFace(mode);
+}
+
+void OGL_Device::set_cull_face_mode(GLenum mode) {
+    if (cull_face_mode == mode) return;
+    cull_face_mode = mode;
+    glCullFace(mode);
+}
+
+void OGL_Device::set_line_width(int width) {
+    if (line_width == width) return;
+    line_width = width;
+    glLineWidth(GLfloat(width));
+}
+
+void OGL_Device::set_polygon_offset_units(int units) {
+    if (polygon_offset_units == units) return;
+    polygon_offset_units = units;
+    glPolygonOffset(1.0f, GLfloat(units));
+}
+
+// Point and line smoothing always travel together.
+void OGL_Device::set_point_smooth(bool on) {
+    if (point_smooth_on == on) return;
+    point_smooth_on = on;
+    if (on) {
+        glEnable(GL_POINT_SMOOTH);
+        glEnable(GL_LINE_SMOOTH);
+    } else {
+        glDisable(GL_POINT_SMOOTH);
+        glDisable(GL_LINE_SMOOTH);
+    }
+}
+
+void OGL_Device::set_depth_test(bool on) {
+    if (depth_test_on == int(on)) return;
+    depth_test_on = on;
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+}
+
+// The planes stay loaded while disabled; only the switches go off.
+void OGL_Device::disable_clip_planes() {
+    for (int k = 0; k < clip_plane_count; ++k) glDisable(GLenum(GL_CLIP_PLANE0 + k));
+    cutting_active = false;
+}
+
+void OGL_Device::use_vertex_array_only() {
+    ogl_client_state(color_array_on, GL_COLOR_ARRAY, false);
+    ogl_client_state(normal_array_on, GL_NORMAL_ARRAY, false);
+    ogl_client_state(vertex_array_on, GL_VERTEX_ARRAY, true);
+}
