@@ -32,6 +32,7 @@ public:
     void begin_picture(HT_Document_Info* info) override;
     void end_picture() override;
     void update(const HT_Int_Rectangle& area) override;
+    void idle() override {}
 
     // action table: a null routine only disables the slot
     void set_action_slot(int slot, HT_Routine routine);

@@ -1,0 +1,22 @@
+// A device established on a window with an open picture, for the benchmarks.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <zeva_platform.h>
+
+#include <reviv/reviv.h>
+
+#include <string>
+
+struct Bench_Session {
+    Bench_Session(int width, int height);
+    ~Bench_Session();
+    Bench_Session(const Bench_Session&) = delete;
+    Bench_Session& operator=(const Bench_Session&) = delete;
+
+    int width, height;
+    HWND window;
+    HDC dc;
+    HT_Device_Data* device;
+    HT_Rendition rendition;
+};
