@@ -67,13 +67,13 @@ void HT_Init_Face_Patterns(const unsigned char* table[HT_FACE_PATTERN_COUNT]) {
         fill(n++, [=](int r, int c) { return bayer[r][c] < level; });
     }
     fill(n++, [](int, int) { return true; });
-    // 65-72: checkers, bricks, weave, zigzag, diamonds, offset dots, plaid, crosses
+    // 65-72: checkers, bricks, weave, zigzag, diamonds, staggered blocks, plaid, crosses
     fill(n++, [](int r, int c) { return (r / 4 + c / 4) % 2 == 0; });
     fill(n++, [](int r, int c) { return r % 4 == 3 || (c + (r / 4) * 4) % 8 == 0; });
     fill(n++, [](int r, int c) { return (r < 4) == (c < 4) ? c % 2 == 0 : r % 2 == 0; });
     fill(n++, [](int r, int c) { return r % 4 == (c < 4 ? c : 7 - c); });
     fill(n++, [](int r, int c) { return (r < 4 ? r : 7 - r) + (c < 4 ? c : 7 - c) == 3; });
-    fill(n++, [](int r, int c) { return (r % 4 == 0 && c % 4 == 0) || (r % 4 == 2 && c % 4 == 2); });
+    fill(n++, [](int r, int c) { return r % 4 < 2 && (c + (r / 4) * 2) % 4 < 2; });
     fill(n++, [](int r, int c) { return r < 2 || c < 2 || (r + c) % 8 == 4; });
     fill(n++, [](int r, int c) { return (r == 3 && c >= 1 && c <= 5) || (c == 3 && r >= 1 && r <= 5); });
     for (int i = 0; i < HT_FACE_PATTERN_COUNT; ++i) table[i] = patterns[i];
