@@ -56,7 +56,7 @@ struct HI_Dispatcher {
             const HT_Renderer_Data* owner =
                 s.owner ? static_cast<const HT_Renderer_Data*>(s.owner) : renderer;
             reinterpret_cast<void (*)(const HT_Renderer_Data*, A...)>(s.routine)(owner,
-                                                                                arguments...);
+                                                                                 arguments...);
         } else {
             standard(renderer, arguments...);
         }
@@ -70,9 +70,13 @@ HI_Dispatcher<A...> dispatcher(int slot, void (*standard)(const HT_Renderer_Data
 
 }  // namespace
 
-#define HT_DEFINE_ACTION(SLOT, NAME, PARAMS, ARGS)                             \
-    void HD_Standard_##NAME PARAMS { HI_Recorder{"HD_Standard_" #NAME} ARGS; } \
-    void HI_##NAME PARAMS { dispatcher(SLOT, &HD_Standard_##NAME) ARGS; }
+#define HT_DEFINE_ACTION(SLOT, NAME, PARAMS, ARGS)  \
+    void HD_Standard_##NAME PARAMS {                \
+        HI_Recorder{"HD_Standard_" #NAME} ARGS;     \
+    }                                               \
+    void HI_##NAME PARAMS {                         \
+        dispatcher(SLOT, &HD_Standard_##NAME) ARGS; \
+    }
 HT_STANDARD_ACTIONS(HT_DEFINE_ACTION)
 #undef HT_DEFINE_ACTION
 

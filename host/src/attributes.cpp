@@ -5,9 +5,13 @@
 
 HT_Light_Data::HT_Light_Data(int type, const HT_RGB& color_) : color(color_), light_type(type) {}
 
-HT_Light_Data* HT_Light_Data::copy() const { return new HT_Light_Data(*this); }
+HT_Light_Data* HT_Light_Data::copy() const {
+    return new HT_Light_Data(*this);
+}
 
-const int* HT_Light_Data::type() const { return &light_type; }
+const int* HT_Light_Data::type() const {
+    return &light_type;
+}
 
 namespace {
 
@@ -27,7 +31,11 @@ size_t pixel_bytes(int height, int row_bytes) {
 
 HT_Image_Data::HT_Image_Data(int width_, int height_, HT_Image_Format format_, int row_bytes_,
                              const void* pixels, bool copy_pixels)
-    : width(width_), height(height_), row_bytes(row_bytes_), format(format_), owned_pixels(nullptr) {
+    : width(width_),
+      height(height_),
+      row_bytes(row_bytes_),
+      format(format_),
+      owned_pixels(nullptr) {
     unsigned char* storage;
     if (pixels && !copy_pixels) {
         storage = static_cast<unsigned char*>(const_cast<void*>(pixels));
@@ -50,7 +58,9 @@ HT_Image_Data::~HT_Image_Data() {
     delete[] owned_pixels;
 }
 
-HT_Image_Data* HT_Image_Data::copy() const { return new HT_Image_Data(*this); }
+HT_Image_Data* HT_Image_Data::copy() const {
+    return new HT_Image_Data(*this);
+}
 
 HT_Shared_Image::HT_Shared_Image(int width, int height, HT_Image_Format format, int row_bytes,
                                  const void* pixels, bool copy_pixels)
@@ -58,15 +68,23 @@ HT_Shared_Image::HT_Shared_Image(int width, int height, HT_Image_Format format, 
 
 HT_Texture_Data::HT_Texture_Data(const HT_Shared_Image& image) : source(image) {}
 
-HT_Texture_Data* HT_Texture_Data::copy() const { return new HT_Texture_Data(*this); }
+HT_Texture_Data* HT_Texture_Data::copy() const {
+    return new HT_Texture_Data(*this);
+}
 
-HT_Shared_Image HT_Texture_Data::image(int, int) const { return source; }
+HT_Shared_Image HT_Texture_Data::image(int, int) const {
+    return source;
+}
 
 HT_Material_Data::HT_Material_Data(int kind_) : material_kind(kind_) {}
 
-const int* HT_Material_Data::kind() const { return &material_kind; }
+const int* HT_Material_Data::kind() const {
+    return &material_kind;
+}
 
-HT_Texture HT_Material_Data::texture() const { return texture_handle; }
+HT_Texture HT_Material_Data::texture() const {
+    return texture_handle;
+}
 
 namespace {
 
@@ -83,7 +101,9 @@ HT_Material_Specular::HT_Material_Specular(const HT_RGB& specular_, float gloss_
     store(specular, specular_);
 }
 
-HT_Material_Specular* HT_Material_Specular::copy() const { return new HT_Material_Specular(*this); }
+HT_Material_Specular* HT_Material_Specular::copy() const {
+    return new HT_Material_Specular(*this);
+}
 
 HT_Material_Ambient::HT_Material_Ambient(const HT_RGB& ambient_, const HT_RGB& specular_,
                                          float gloss_, float alpha_)
@@ -92,7 +112,9 @@ HT_Material_Ambient::HT_Material_Ambient(const HT_RGB& ambient_, const HT_RGB& s
     store(specular, specular_);
 }
 
-HT_Material_Ambient* HT_Material_Ambient::copy() const { return new HT_Material_Ambient(*this); }
+HT_Material_Ambient* HT_Material_Ambient::copy() const {
+    return new HT_Material_Ambient(*this);
+}
 
 HT_Material_Mapped::HT_Material_Mapped(const HT_Texture& texture_, const HT_RGB& specular_,
                                        float gloss_)
@@ -101,7 +123,9 @@ HT_Material_Mapped::HT_Material_Mapped(const HT_Texture& texture_, const HT_RGB&
     store(specular, specular_);
 }
 
-HT_Material_Mapped* HT_Material_Mapped::copy() const { return new HT_Material_Mapped(*this); }
+HT_Material_Mapped* HT_Material_Mapped::copy() const {
+    return new HT_Material_Mapped(*this);
+}
 
 HT_Material_Emissive::HT_Material_Emissive(const HT_RGB& specular_, const HT_RGB& emission_,
                                            float gloss_, float alpha_)
@@ -110,7 +134,9 @@ HT_Material_Emissive::HT_Material_Emissive(const HT_RGB& specular_, const HT_RGB
     store(emission, emission_);
 }
 
-HT_Material_Emissive* HT_Material_Emissive::copy() const { return new HT_Material_Emissive(*this); }
+HT_Material_Emissive* HT_Material_Emissive::copy() const {
+    return new HT_Material_Emissive(*this);
+}
 
 HT_Cutting_Plane_Data::HT_Cutting_Plane_Data(const HT_Plane_D& plane_) : plane(plane_) {}
 

@@ -9,10 +9,18 @@ struct Vec {
     double x, y, z;
 };
 
-Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator*(double s, const Vec& a) { return {s * a.x, s * a.y, s * a.z}; }
-double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec operator-(const Vec& a, const Vec& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator+(const Vec& a, const Vec& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator*(double s, const Vec& a) {
+    return {s * a.x, s * a.y, s * a.z};
+}
+double dot(const Vec& a, const Vec& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec cross(const Vec& a, const Vec& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -62,13 +70,17 @@ void view_elements(const Frame& f, const Vec& target, double shear_x, double she
 
 }  // namespace
 
-HT_Camera_Single_Data::HT_Camera_Single_Data() { precision = 0; }
+HT_Camera_Single_Data::HT_Camera_Single_Data() {
+    precision = 0;
+}
 
 HT_Camera_Single_Data* HT_Camera_Single_Data::copy() const {
     return new HT_Camera_Single_Data(*this);
 }
 
-HT_Camera_Double_Data::HT_Camera_Double_Data() { precision = 1; }
+HT_Camera_Double_Data::HT_Camera_Double_Data() {
+    precision = 1;
+}
 
 HT_Camera_Double_Data::HT_Camera_Double_Data(const HT_Camera_Single_Data& single) {
     precision = 1;

@@ -7,7 +7,9 @@
 namespace {
 
 // the vertices each kind needs before the first segment or facet number
-int leading_vertices(int kind) { return kind == 2 ? 2 : 1; }
+int leading_vertices(int kind) {
+    return kind == 2 ? 2 : 1;
+}
 
 }  // namespace
 

@@ -13,13 +13,21 @@ HT_Renderer_Data::HT_Renderer_Data() {
 
 HT_Renderer_Data::~HT_Renderer_Data() = default;
 
-int HT_Renderer_Data::query_features() { return 0; }
+int HT_Renderer_Data::query_features() {
+    return 0;
+}
 
-HT_Renderer_Options* HT_Renderer_Data::default_renderer_options() { return &current_options; }
+HT_Renderer_Options* HT_Renderer_Data::default_renderer_options() {
+    return &current_options;
+}
 
-HT_Renderer_Options* HT_Renderer_Data::actual_renderer_options() { return &current_options; }
+HT_Renderer_Options* HT_Renderer_Data::actual_renderer_options() {
+    return &current_options;
+}
 
-void HT_Renderer_Data::optimize_current_options() { optimize_current_renderer_options(); }
+void HT_Renderer_Data::optimize_current_options() {
+    optimize_current_renderer_options();
+}
 
 // what the current options ask for beyond the device's own is cut back to it
 void HT_Renderer_Data::optimize_current_renderer_options() {
@@ -31,23 +39,35 @@ void HT_Renderer_Data::optimize_current_renderer_options() {
     if (!device->supports_complex_clip()) current_options.set_supports_complex_clip(false);
 }
 
-HT_Option_Table* HT_Renderer_Data::option_table() { return &options; }
+HT_Option_Table* HT_Renderer_Data::option_table() {
+    return &options;
+}
 
-int HT_Renderer_Data::establish() { return 0; }
+int HT_Renderer_Data::establish() {
+    return 0;
+}
 
-int HT_Renderer_Data::establish_all() { return establish(); }
+int HT_Renderer_Data::establish_all() {
+    return establish();
+}
 
 void HT_Renderer_Data::begin_picture(HT_Document_Info*) {}
 
-void HT_Renderer_Data::begin_picture_all(HT_Document_Info* info) { begin_picture(info); }
+void HT_Renderer_Data::begin_picture_all(HT_Document_Info* info) {
+    begin_picture(info);
+}
 
 void HT_Renderer_Data::end_picture() {}
 
-void HT_Renderer_Data::end_picture_all() { end_picture(); }
+void HT_Renderer_Data::end_picture_all() {
+    end_picture();
+}
 
 void HT_Renderer_Data::update(const HT_Int_Rectangle&) {}
 
-void HT_Renderer_Data::update_all(const HT_Int_Rectangle& area) { update(area); }
+void HT_Renderer_Data::update_all(const HT_Int_Rectangle& area) {
+    update(area);
+}
 
 void HT_Renderer_Data::idle() {}
 
@@ -64,9 +84,13 @@ HT_Device_Data::HT_Device_Data() = default;
 
 HT_Device_Data::~HT_Device_Data() = default;
 
-HT_Renderer_Options* HT_Device_Data::default_renderer_options() { return &renderer_options; }
+HT_Renderer_Options* HT_Device_Data::default_renderer_options() {
+    return &renderer_options;
+}
 
-HT_Renderer_Options* HT_Device_Data::actual_renderer_options() { return &renderer_options; }
+HT_Renderer_Options* HT_Device_Data::actual_renderer_options() {
+    return &renderer_options;
+}
 
 // a window size not yet given is the device's
 void HT_Device_Data::optimize_current_options() {
@@ -75,7 +99,9 @@ void HT_Device_Data::optimize_current_options() {
     optimize_current_renderer_options();
 }
 
-HT_Option_Table* HT_Device_Data::option_table() { return &own_options; }
+HT_Option_Table* HT_Device_Data::option_table() {
+    return &own_options;
+}
 
 HT_Device_Data* HI_Load_Device(const char* path) {
     if (!path) return nullptr;
@@ -89,4 +115,6 @@ HT_Device_Data* HI_Load_Device(const char* path) {
     return reinterpret_cast<HT_Device_Entry>(entry)();
 }
 
-void HI_Destroy_Device(HT_Device_Data* device) { delete device; }
+void HI_Destroy_Device(HT_Device_Data* device) {
+    delete device;
+}

@@ -26,15 +26,21 @@ const int bayer[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
-int wrap(int v) { return ((v % 8) + 8) % 8; }
+int wrap(int v) {
+    return ((v % 8) + 8) % 8;
+}
 
 // position across the lines of a hatch: 0 horizontal, 1 vertical, 2 and 3 diagonal
 int across(int direction, int r, int c) {
     switch (direction) {
-        case 0: return r;
-        case 1: return c;
-        case 2: return wrap(r + c);
-        default: return wrap(r - c);
+        case 0:
+            return r;
+        case 1:
+            return c;
+        case 2:
+            return wrap(r + c);
+        default:
+            return wrap(r - c);
     }
 }
 
@@ -75,6 +81,7 @@ void HT_Init_Face_Patterns(const unsigned char* table[HT_FACE_PATTERN_COUNT]) {
     fill(n++, [](int r, int c) { return (r < 4 ? r : 7 - r) + (c < 4 ? c : 7 - c) == 3; });
     fill(n++, [](int r, int c) { return r % 4 < 2 && (c + (r / 4) * 2) % 4 < 2; });
     fill(n++, [](int r, int c) { return r < 2 || c < 2 || (r + c) % 8 == 4; });
-    fill(n++, [](int r, int c) { return (r == 3 && c >= 1 && c <= 5) || (c == 3 && r >= 1 && r <= 5); });
+    fill(n++,
+         [](int r, int c) { return (r == 3 && c >= 1 && c <= 5) || (c == 3 && r >= 1 && r <= 5); });
     for (int i = 0; i < HT_FACE_PATTERN_COUNT; ++i) table[i] = patterns[i];
 }

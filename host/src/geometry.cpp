@@ -141,7 +141,9 @@ HT_Segment_Set_Data::~HT_Segment_Set_Data() {
     delete[] segment_normals;
 }
 
-HT_Segment_Set_Data* HT_Segment_Set_Data::copy() const { return new HT_Segment_Set_Data(*this); }
+HT_Segment_Set_Data* HT_Segment_Set_Data::copy() const {
+    return new HT_Segment_Set_Data(*this);
+}
 
 void HT_Segment_Set_Data::validate_segment_rgb() {
     if (segment_rgb || !segment_colors) return;

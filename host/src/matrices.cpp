@@ -85,7 +85,9 @@ HT_Matrix_Single_Data::HT_Matrix_Single_Data(const HT_Matrix_Single_Data& other)
     std::memcpy(elements, other.elements, sizeof elements);
 }
 
-HT_Matrix_Single_Data::~HT_Matrix_Single_Data() { HT_Release(adjoint); }
+HT_Matrix_Single_Data::~HT_Matrix_Single_Data() {
+    HT_Release(adjoint);
+}
 
 HT_Matrix_Single_Data* HT_Matrix_Single_Data::copy() const {
     return new HT_Matrix_Single_Data(*this);
@@ -130,7 +132,9 @@ HT_Matrix_Double_Data::HT_Matrix_Double_Data(const HT_Matrix_Double_Data& other)
     std::memcpy(elements, other.elements, sizeof elements);
 }
 
-HT_Matrix_Double_Data::~HT_Matrix_Double_Data() { HT_Release(adjoint); }
+HT_Matrix_Double_Data::~HT_Matrix_Double_Data() {
+    HT_Release(adjoint);
+}
 
 HT_Matrix_Double_Data* HT_Matrix_Double_Data::copy() const {
     return new HT_Matrix_Double_Data(*this);

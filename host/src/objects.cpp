@@ -14,7 +14,7 @@ std::atomic<long> live_objects{0};
 
 // Holds the lock for one scope.
 class Section {
-public:
+  public:
     explicit Section(CRITICAL_SECTION& section) : section_(section) {
         EnterCriticalSection(&section_);
     }
@@ -22,7 +22,7 @@ public:
     Section(const Section&) = delete;
     Section& operator=(const Section&) = delete;
 
-private:
+  private:
     CRITICAL_SECTION& section_;
 };
 
@@ -41,9 +41,13 @@ void HT_Object::operator delete(void* memory) noexcept {
     std::free(memory);
 }
 
-void HI_Fail_Next_Allocation() { fail_next_allocation = true; }
+void HI_Fail_Next_Allocation() {
+    fail_next_allocation = true;
+}
 
-long HI_Live_Objects() { return live_objects; }
+long HI_Live_Objects() {
+    return live_objects;
+}
 
 Reviv_Global REVIV;
 

@@ -5,11 +5,15 @@
 
 HT_String_Data::HT_String_Data(const char* source) : text(source ? source : "") {}
 
-HT_String_Data* HT_String_Data::copy() const { return new HT_String_Data(text.c_str()); }
+HT_String_Data* HT_String_Data::copy() const {
+    return new HT_String_Data(text.c_str());
+}
 
 HT_String::HT_String(const char* text) : HT_Handle(new HT_String_Data(text)) {}
 
-const char* HT_String::c_str() const { return data ? data->text.c_str() : ""; }
+const char* HT_String::c_str() const {
+    return data ? data->text.c_str() : "";
+}
 
 bool HT_String::operator==(const HT_String& other) const {
     return std::strcmp(c_str(), other.c_str()) == 0;
@@ -27,7 +31,9 @@ HT_Option_Value::HT_Option_Value(const void* value) : data(&storage), is_pointer
 HT_Option_Value::HT_Option_Value(const HT_Option_Value& other)
     : HT_Counted(other), data(&storage), is_pointer(other.is_pointer), storage(other.storage) {}
 
-HT_Option_Value* HT_Option_Value::copy() const { return new HT_Option_Value(*this); }
+HT_Option_Value* HT_Option_Value::copy() const {
+    return new HT_Option_Value(*this);
+}
 
 namespace {
 
@@ -64,7 +70,9 @@ HT_Option::~HT_Option() {
     HT_Release(name);
 }
 
-const char* HT_Option::name_text() const { return name ? name->text.c_str() : ""; }
+const char* HT_Option::name_text() const {
+    return name ? name->text.c_str() : "";
+}
 
 bool HT_Option::bool_value() const {
     return value && !value->is_pointer && *static_cast<const bool*>(value->data);
@@ -86,7 +94,9 @@ void HT_Option_Table::add(const HT_Option& option) {
     entries_.push_back(new HT_Option(option));
 }
 
-HT_Option* HT_Option_Table::find(const HT_String& name) const { return find(name.c_str()); }
+HT_Option* HT_Option_Table::find(const HT_String& name) const {
+    return find(name.c_str());
+}
 
 HT_Option* HT_Option_Table::find(const char* name) const {
     for (HT_Option* option : entries_)
@@ -94,7 +104,9 @@ HT_Option* HT_Option_Table::find(const char* name) const {
     return nullptr;
 }
 
-int HT_Option_Table::count() const { return static_cast<int>(entries_.size()); }
+int HT_Option_Table::count() const {
+    return static_cast<int>(entries_.size());
+}
 
 HT_Option* HT_Option_Table::at(int index) const {
     return index >= 0 && index < count() ? entries_[index] : nullptr;

@@ -1,7 +1,6 @@
 // Renditions and their sub-records; a copy shares what it points at.
 #include "reviv/rendition.h"
 
-
 namespace {
 
 template <class T>
@@ -27,9 +26,13 @@ HT_Window_Data::HT_Window_Data(const HT_Window_Data& other)
       handedness(other.handedness),
       hidden_surfaces(other.hidden_surfaces) {}
 
-HT_Window_Data::~HT_Window_Data() { HT_Release(clip_region); }
+HT_Window_Data::~HT_Window_Data() {
+    HT_Release(clip_region);
+}
 
-HT_Window_Data* HT_Window_Data::copy() const { return new HT_Window_Data(*this); }
+HT_Window_Data* HT_Window_Data::copy() const {
+    return new HT_Window_Data(*this);
+}
 
 HT_Color_Data::HT_Color_Data(const HT_Color_Data& other)
     : HT_Counted(other),
@@ -44,13 +47,21 @@ HT_Color_Data::~HT_Color_Data() {
     HT_Release(material);
 }
 
-HT_Color_Data* HT_Color_Data::copy() const { return new HT_Color_Data(*this); }
+HT_Color_Data* HT_Color_Data::copy() const {
+    return new HT_Color_Data(*this);
+}
 
-HT_Line_Data* HT_Line_Data::copy() const { return new HT_Line_Data(*this); }
+HT_Line_Data* HT_Line_Data::copy() const {
+    return new HT_Line_Data(*this);
+}
 
-HT_Face_Data* HT_Face_Data::copy() const { return new HT_Face_Data(*this); }
+HT_Face_Data* HT_Face_Data::copy() const {
+    return new HT_Face_Data(*this);
+}
 
-HT_Marker_Data* HT_Marker_Data::copy() const { return new HT_Marker_Data(*this); }
+HT_Marker_Data* HT_Marker_Data::copy() const {
+    return new HT_Marker_Data(*this);
+}
 
 HT_Pattern_Style_Data::HT_Pattern_Style_Data(const HT_Pattern_Style_Data& other)
     : HT_Counted(other),
@@ -61,7 +72,9 @@ HT_Pattern_Style_Data::HT_Pattern_Style_Data(const HT_Pattern_Style_Data& other)
       cutting_planes(referenced(other.cutting_planes)),
       flags(other.flags) {}
 
-HT_Pattern_Style_Data::~HT_Pattern_Style_Data() { HT_Release(cutting_planes); }
+HT_Pattern_Style_Data::~HT_Pattern_Style_Data() {
+    HT_Release(cutting_planes);
+}
 
 HT_Pattern_Style_Data* HT_Pattern_Style_Data::copy() const {
     return new HT_Pattern_Style_Data(*this);
@@ -69,8 +82,7 @@ HT_Pattern_Style_Data* HT_Pattern_Style_Data::copy() const {
 
 HT_Rendition_Data::HT_Rendition_Data(HT_Window_Data* window_, HT_Color_Data* colors_,
                                      HT_Line_Data* line_, HT_Face_Data* face_,
-                                     HT_Marker_Data* marker_,
-                                     HT_Pattern_Style_Data* pattern_style_)
+                                     HT_Marker_Data* marker_, HT_Pattern_Style_Data* pattern_style_)
     : window(referenced(window_)),
       colors(referenced(colors_)),
       line(referenced(line_)),
@@ -91,7 +103,9 @@ HT_Rendition_Data::~HT_Rendition_Data() {
     HT_Release(window);
 }
 
-HT_Rendition_Data* HT_Rendition_Data::copy() const { return new HT_Rendition_Data(*this); }
+HT_Rendition_Data* HT_Rendition_Data::copy() const {
+    return new HT_Rendition_Data(*this);
+}
 
 namespace {
 

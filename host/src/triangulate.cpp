@@ -42,7 +42,8 @@ std::vector<Edge> edges_of(const HT_Contour_Set_Data& set) {
 
 void emit(HT_Triangle_Action action, void* user, const HT_Point& a, const HT_Point& b,
           const HT_Point& c) {
-    const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    const double area =
+        (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
     if (area != 0.0) action(&a, &b, &c, user);
 }
 
@@ -70,7 +71,9 @@ HT_Contour_Set_Data::~HT_Contour_Set_Data() {
     delete[] contour_lengths;
 }
 
-HT_Contour_Set_Data* HT_Contour_Set_Data::copy() const { return new HT_Contour_Set_Data(*this); }
+HT_Contour_Set_Data* HT_Contour_Set_Data::copy() const {
+    return new HT_Contour_Set_Data(*this);
+}
 
 void HT_Contour_Set_Data::triangulate(HT_Triangle_Action action, void* user) const {
     const std::vector<Edge> edges = edges_of(*this);

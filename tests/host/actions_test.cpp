@@ -24,10 +24,12 @@ void driver_polyline(const HT_Renderer_Data* renderer, const HT_Rendition* rendi
     received = {renderer, rendition, count, points, received.calls + 1};
 }
 
-uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t address(const void* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
 
 class ActionTable : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HI_Clear_Journal();
         received = Received();
@@ -45,7 +47,7 @@ TEST_F(ActionTable, AStandardRoutineRecordsItsCallAndEveryArgument) {
     const HI_Journal_Entry& e = journal[0];
     EXPECT_EQ(e.routine, "HD_Standard_Draw_2D_Colorized_Polyline");
     const std::vector<uintptr_t> expected = {address(&device), address(&rendition), 2,
-                                             address(points), address(colors), 1};
+                                             address(points),  address(colors),     1};
     EXPECT_EQ(e.raw, expected);
     ASSERT_EQ(e.args.size(), 6u);
     EXPECT_EQ(e.args[2], "2");
@@ -81,7 +83,8 @@ TEST_F(ActionTable, EverySlotStartsWithItsStandardRoutineDisabled) {
 
 TEST_F(ActionTable, DispatchCallsAnEnabledSlotWithItsOwner) {
     HT_Device_Data owner;
-    device.set_action(HT_ACTION_DC_POLYLINE, &owner, reinterpret_cast<HT_Routine>(&driver_polyline));
+    device.set_action(HT_ACTION_DC_POLYLINE, &owner,
+                      reinterpret_cast<HT_Routine>(&driver_polyline));
     HI_Draw_DC_Polyline(&device, &rendition, 2, points);
     EXPECT_EQ(received.calls, 1);
     EXPECT_EQ(received.renderer, &owner);
@@ -93,7 +96,8 @@ TEST_F(ActionTable, DispatchCallsAnEnabledSlotWithItsOwner) {
 
 TEST_F(ActionTable, DispatchCallsTheStandardRoutineOtherwise) {
     HI_Draw_2D_Polyline(&device, &rendition, 2, points);  // never set
-    device.set_action(HT_ACTION_DC_POLYLINE, &device, reinterpret_cast<HT_Routine>(&driver_polyline));
+    device.set_action(HT_ACTION_DC_POLYLINE, &device,
+                      reinterpret_cast<HT_Routine>(&driver_polyline));
     device.set_action(HT_ACTION_DC_POLYLINE, &device, nullptr);  // a null routine disables
     HI_Draw_DC_Polyline(&device, &rendition, 2, points);
     EXPECT_EQ(received.calls, 0);

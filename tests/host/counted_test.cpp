@@ -10,7 +10,7 @@
 namespace {
 
 class Probe : public HT_Counted {
-public:
+  public:
     explicit Probe(int* deaths_) : deaths(deaths_) {}
     ~Probe() override { ++*deaths; }
     Probe* copy() const override { return new Probe(*this); }

@@ -29,7 +29,9 @@ struct Connectivity_Case {
     bool natural;
 };
 
-void PrintTo(const Connectivity_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Connectivity_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NaturalConnectivity : public testing::TestWithParam<Connectivity_Case> {};
 
@@ -49,11 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Connectivity_Case{"Lines_OneStrip", 1, {}, 4, {0, 1, 0, 2, 1, ~3, ~2}, true},
         Connectivity_Case{"Lines_OneSegment", 1, {}, 2, {0, ~1, ~0}, true},
-        Connectivity_Case{"Lines_TwoStrips", 1, {4, 2}, 6, {0, 1, 0, 2, 1, ~3, 2, 4, ~5, ~3}, false},
+        Connectivity_Case{
+            "Lines_TwoStrips", 1, {4, 2}, 6, {0, 1, 0, 2, 1, ~3, 2, 4, ~5, ~3}, false},
         Connectivity_Case{"Triangles_OneStrip", 2, {}, 5, {0, 1, 2, 0, 3, 1, ~4, ~2}, true},
         Connectivity_Case{"Triangles_OneTriangle", 2, {}, 3, {0, 1, ~2, ~0}, true},
-        Connectivity_Case{"Triangles_TwoStrips", 2, {5, 3}, 8,
-                          {0, 1, 2, 0, 3, 1, ~4, 2, 5, 6, ~7, ~3}, false},
+        Connectivity_Case{
+            "Triangles_TwoStrips", 2, {5, 3}, 8, {0, 1, 2, 0, 3, 1, ~4, 2, 5, 6, ~7, ~3}, false},
         Connectivity_Case{"Triangles_OneGivenStripOfAll", 2, {4}, 4, {0, 1, 2, 0, ~3, ~1}, true},
         Connectivity_Case{"Markers", 0, {}, 3, {0, 1, ~2}, true}),
     [](const testing::TestParamInfo<Connectivity_Case>& info) { return info.param.name; });
@@ -85,7 +88,7 @@ TEST(DerivedColors, VertexAndSegmentRgbComeFromTheHostColours) {
 }
 
 class Cache : public HT_Cached_Data {
-public:
+  public:
     explicit Cache(int* deaths_) : deaths(deaths_) {}
     ~Cache() override { ++*deaths; }
     int* deaths;

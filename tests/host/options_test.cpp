@@ -5,7 +5,9 @@
 
 namespace {
 
-int callback(int value) { return value + 1; }
+int callback(int value) {
+    return value + 1;
+}
 
 TEST(OptionTable, FindReturnsTheOptionOfAnAddedName) {
     HT_Option_Table table;

@@ -23,7 +23,9 @@ struct Region_Case {
     std::vector<int> lengths;
 };
 
-void PrintTo(const Region_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Region_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // even-odd rule over all contours
 bool inside(const Region_Case& c, double x, double y) {
@@ -79,7 +81,7 @@ PIXELFORMATDESCRIPTOR rgba_format() {
 }
 
 class Triangulation : public testing::TestWithParam<Region_Case> {
-protected:
+  protected:
     void SetUp() override {
         window_ = zp::create_window(size, size, {rgba_format()});
         dc_ = GetDC(window_);
@@ -166,26 +168,56 @@ TEST_P(Triangulation, CoversTheRegionExactlyOnce) {
     EXPECT_GT(inside_pixels, 100) << "the case should cover a fair part of the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Regions, Triangulation,
-    testing::Values(
-        Region_Case{"ConcaveArrow",
-                    {{4, 30, 0}, {30, 4, 0}, {30, 20, 0}, {60, 20, 0}, {60, 40, 0}, {30, 40, 0},
-                     {30, 58, 0}},
-                    {7}},
-        Region_Case{"Comb",
-                    {{2, 2, 0}, {62, 2, 0}, {62, 60, 0}, {50, 60, 0}, {50, 15, 0}, {38, 15, 0},
-                     {38, 60, 0}, {26, 60, 0}, {26, 15, 0}, {14, 25, 0}, {9, 61, 0}},
-                    {11}},
-        Region_Case{"ClockwiseStar",
-                    {{32, 62, 0}, {39, 41, 0}, {61, 41, 0}, {43, 28, 0}, {50, 6, 0}, {32, 19, 0},
-                     {14, 6, 0}, {21, 28, 0}, {3, 41, 0}, {25, 41, 0}},
-                    {10}},
-        Region_Case{"SquareWithAHoleAndAnIsland",
-                    {{4, 4, 0}, {60, 4, 0}, {60, 60, 0}, {4, 60, 0},
-                     {16, 16, 0}, {16, 48, 0}, {48, 48, 0}, {48, 16, 0},
-                     {26, 26, 0}, {38, 27, 0}, {33, 37, 0}},
-                    {4, 4, 3}}),
-    [](const testing::TestParamInfo<Region_Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Regions, Triangulation,
+                         testing::Values(Region_Case{"ConcaveArrow",
+                                                     {{4, 30, 0},
+                                                      {30, 4, 0},
+                                                      {30, 20, 0},
+                                                      {60, 20, 0},
+                                                      {60, 40, 0},
+                                                      {30, 40, 0},
+                                                      {30, 58, 0}},
+                                                     {7}},
+                                         Region_Case{"Comb",
+                                                     {{2, 2, 0},
+                                                      {62, 2, 0},
+                                                      {62, 60, 0},
+                                                      {50, 60, 0},
+                                                      {50, 15, 0},
+                                                      {38, 15, 0},
+                                                      {38, 60, 0},
+                                                      {26, 60, 0},
+                                                      {26, 15, 0},
+                                                      {14, 25, 0},
+                                                      {9, 61, 0}},
+                                                     {11}},
+                                         Region_Case{"ClockwiseStar",
+                                                     {{32, 62, 0},
+                                                      {39, 41, 0},
+                                                      {61, 41, 0},
+                                                      {43, 28, 0},
+                                                      {50, 6, 0},
+                                                      {32, 19, 0},
+                                                      {14, 6, 0},
+                                                      {21, 28, 0},
+                                                      {3, 41, 0},
+                                                      {25, 41, 0}},
+                                                     {10}},
+                                         Region_Case{"SquareWithAHoleAndAnIsland",
+                                                     {{4, 4, 0},
+                                                      {60, 4, 0},
+                                                      {60, 60, 0},
+                                                      {4, 60, 0},
+                                                      {16, 16, 0},
+                                                      {16, 48, 0},
+                                                      {48, 48, 0},
+                                                      {48, 16, 0},
+                                                      {26, 26, 0},
+                                                      {38, 27, 0},
+                                                      {33, 37, 0}},
+                                                     {4, 4, 3}}),
+                         [](const testing::TestParamInfo<Region_Case>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

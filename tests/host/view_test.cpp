@@ -37,7 +37,9 @@ struct Camera_Case {
     int precision;
 };
 
-void PrintTo(const Camera_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Camera_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewMatrix : public testing::TestWithParam<Camera_Case> {};
 
@@ -187,7 +189,9 @@ struct Matrix_Case {
     double m[16];
 };
 
-void PrintTo(const Matrix_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Matrix_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Adjoint : public testing::TestWithParam<Matrix_Case> {};
 
@@ -233,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Adjoint, OfARotationIsTheRotationSoDirectionsTurnLikePoints) {
     const double a = 0.6;
-    const double m[16] = {std::cos(a), std::sin(a), 0, 0, -std::sin(a), std::cos(a), 0, 0,
-                          0, 0, 1, 0, 5, 6, 7, 1};
+    const double m[16] = {
+        std::cos(a), std::sin(a), 0, 0, -std::sin(a), std::cos(a), 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
     HT_Matrix_Double_Data rotation(m);
     rotation.validate_adjoint();
     for (int i = 0; i < 3; ++i)

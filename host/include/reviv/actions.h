@@ -111,71 +111,72 @@ static_assert(HT_ACTION_CLEAR_DEPTH == HT_ACTION_DRIVER_BASE + 98, "slot numberi
 #define HT_GOURAUD_PARAMS(P) (HT_RR, int count, const P* points, const HT_RGB32* colors)
 #define HT_POLYGON_PARAMS(P) (HT_RR, int count, const P* points, const HT_RGB32* color)
 #define HT_DOT_PARAMS(P) (HT_RR, const P* point, const HT_RGB32* color)
-#define HT_TEXTURED_PARAMS(P)                                                              \
+#define HT_TEXTURED_PARAMS(P)                                                                   \
     (HT_RR, int count, const P* points, const HT_RGB32* colors, const HT_Parameter* parameters, \
      const float* extras, const HT_Vector* normals)
 #define HT_TEXTURED_ARGS (renderer, rendition, count, points, colors, parameters, extras, normals)
-#define HT_CAPTURE_PARAMS                                                              \
+#define HT_CAPTURE_PARAMS                                                    \
     (HT_RR, const HT_DCI_Point* upper_left, const HT_DCI_Point* lower_right, \
      const HT_Image_Format& format, HT_Shared_Image* result)
 #define HT_CAPTURE_ARGS (renderer, rendition, upper_left, lower_right, format, result)
 
-#define HT_STANDARD_ACTIONS(X)                                                                  \
-    X(HT_ACTION_3D_TRISTRIP, Draw_3D_Tristrip, (HT_RR, const HT_Tristrip* tristrip),           \
-      (renderer, rendition, tristrip))                                                          \
-    X(HT_ACTION_3D_LINESTRIP, Draw_3D_Linestrip, (HT_RR, const HT_Linestrip* linestrip),       \
-      (renderer, rendition, linestrip))                                                         \
-    X(HT_ACTION_3D_MARKERSTRIP, Draw_3D_Markerstrip,                                            \
-      (HT_RR, const HT_Markerstrip* markerstrip), (renderer, rendition, markerstrip))           \
-    X(HT_ACTION_3D_POLYTRIANGLE, Draw_3D_Polytriangle,                                          \
-      (HT_RR, const HT_Polytriangle* polytriangle), (renderer, rendition, polytriangle))        \
-    X(HT_ACTION_3D_POLYLINE, Draw_3D_Polyline, (HT_RR, const HT_Polyline* polyline),           \
-      (renderer, rendition, polyline))                                                          \
-    X(HT_ACTION_3D_POLYMARKER, Draw_3D_Polymarker, (HT_RR, const HT_Polymarker* polymarker),   \
-      (renderer, rendition, polymarker))                                                        \
-    X(HT_ACTION_3D_POLYGON, Draw_3D_Polygon, (HT_RR, const HT_Polygon* polygon),               \
-      (renderer, rendition, polygon))                                                           \
-    HT_DEVICE_FAMILY(X, POLYTRIANGLE, Polytriangle, HT_POINTS_PARAMS(HT_Point),                 \
-                     HT_POINTS_PARAMS(HT_DCI_Point), (renderer, rendition, count, points))      \
-    HT_DEVICE_FAMILY(X, COLORIZED_POLYTRIANGLE, Colorized_Polytriangle,                         \
-                     HT_COLORIZED_PARAMS(HT_Point), HT_COLORIZED_PARAMS(HT_DCI_Point),          \
-                     (renderer, rendition, count, points, colors, single_color))                \
-    HT_DEVICE_FAMILY(X, GOURAUD_POLYTRIANGLE, Gouraud_Polytriangle,                             \
-                     HT_GOURAUD_PARAMS(HT_Point), HT_GOURAUD_PARAMS(HT_DCI_Point),              \
-                     (renderer, rendition, count, points, colors))                              \
-    X(HT_ACTION_DC_TEXTURED_POLYTRIANGLE, Draw_DC_Textured_Polytriangle,                        \
-      HT_TEXTURED_PARAMS(HT_Point), HT_TEXTURED_ARGS)                                           \
-    X(HT_ACTION_DCI_TEXTURED_POLYTRIANGLE, Draw_DCI_Textured_Polytriangle,                      \
-      HT_TEXTURED_PARAMS(HT_DCI_Point), HT_TEXTURED_ARGS)                                       \
-    HT_DEVICE_FAMILY(X, POLYLINE, Polyline, HT_POINTS_PARAMS(HT_Point),                         \
-                     HT_POINTS_PARAMS(HT_DCI_Point), (renderer, rendition, count, points))      \
-    HT_DEVICE_FAMILY(X, COLORIZED_POLYLINE, Colorized_Polyline, HT_COLORIZED_PARAMS(HT_Point),  \
-                     HT_COLORIZED_PARAMS(HT_DCI_Point),                                         \
-                     (renderer, rendition, count, points, colors, single_color))                \
-    HT_DEVICE_FAMILY(X, GOURAUD_POLYLINE, Gouraud_Polyline, HT_GOURAUD_PARAMS(HT_Point),        \
-                     HT_GOURAUD_PARAMS(HT_DCI_Point), (renderer, rendition, count, points, colors)) \
-    HT_DEVICE_FAMILY(X, POLYGON, Polygon, HT_POLYGON_PARAMS(HT_Point),                          \
+#define HT_STANDARD_ACTIONS(X)                                                                     \
+    X(HT_ACTION_3D_TRISTRIP, Draw_3D_Tristrip, (HT_RR, const HT_Tristrip* tristrip),               \
+      (renderer, rendition, tristrip))                                                             \
+    X(HT_ACTION_3D_LINESTRIP, Draw_3D_Linestrip, (HT_RR, const HT_Linestrip* linestrip),           \
+      (renderer, rendition, linestrip))                                                            \
+    X(HT_ACTION_3D_MARKERSTRIP, Draw_3D_Markerstrip, (HT_RR, const HT_Markerstrip* markerstrip),   \
+      (renderer, rendition, markerstrip))                                                          \
+    X(HT_ACTION_3D_POLYTRIANGLE, Draw_3D_Polytriangle,                                             \
+      (HT_RR, const HT_Polytriangle* polytriangle), (renderer, rendition, polytriangle))           \
+    X(HT_ACTION_3D_POLYLINE, Draw_3D_Polyline, (HT_RR, const HT_Polyline* polyline),               \
+      (renderer, rendition, polyline))                                                             \
+    X(HT_ACTION_3D_POLYMARKER, Draw_3D_Polymarker, (HT_RR, const HT_Polymarker* polymarker),       \
+      (renderer, rendition, polymarker))                                                           \
+    X(HT_ACTION_3D_POLYGON, Draw_3D_Polygon, (HT_RR, const HT_Polygon* polygon),                   \
+      (renderer, rendition, polygon))                                                              \
+    HT_DEVICE_FAMILY(X, POLYTRIANGLE, Polytriangle, HT_POINTS_PARAMS(HT_Point),                    \
+                     HT_POINTS_PARAMS(HT_DCI_Point), (renderer, rendition, count, points))         \
+    HT_DEVICE_FAMILY(X, COLORIZED_POLYTRIANGLE, Colorized_Polytriangle,                            \
+                     HT_COLORIZED_PARAMS(HT_Point), HT_COLORIZED_PARAMS(HT_DCI_Point),             \
+                     (renderer, rendition, count, points, colors, single_color))                   \
+    HT_DEVICE_FAMILY(X, GOURAUD_POLYTRIANGLE, Gouraud_Polytriangle, HT_GOURAUD_PARAMS(HT_Point),   \
+                     HT_GOURAUD_PARAMS(HT_DCI_Point),                                              \
+                     (renderer, rendition, count, points, colors))                                 \
+    X(HT_ACTION_DC_TEXTURED_POLYTRIANGLE, Draw_DC_Textured_Polytriangle,                           \
+      HT_TEXTURED_PARAMS(HT_Point), HT_TEXTURED_ARGS)                                              \
+    X(HT_ACTION_DCI_TEXTURED_POLYTRIANGLE, Draw_DCI_Textured_Polytriangle,                         \
+      HT_TEXTURED_PARAMS(HT_DCI_Point), HT_TEXTURED_ARGS)                                          \
+    HT_DEVICE_FAMILY(X, POLYLINE, Polyline, HT_POINTS_PARAMS(HT_Point),                            \
+                     HT_POINTS_PARAMS(HT_DCI_Point), (renderer, rendition, count, points))         \
+    HT_DEVICE_FAMILY(X, COLORIZED_POLYLINE, Colorized_Polyline, HT_COLORIZED_PARAMS(HT_Point),     \
+                     HT_COLORIZED_PARAMS(HT_DCI_Point),                                            \
+                     (renderer, rendition, count, points, colors, single_color))                   \
+    HT_DEVICE_FAMILY(X, GOURAUD_POLYLINE, Gouraud_Polyline, HT_GOURAUD_PARAMS(HT_Point),           \
+                     HT_GOURAUD_PARAMS(HT_DCI_Point),                                              \
+                     (renderer, rendition, count, points, colors))                                 \
+    HT_DEVICE_FAMILY(X, POLYGON, Polygon, HT_POLYGON_PARAMS(HT_Point),                             \
                      HT_POLYGON_PARAMS(HT_DCI_Point), (renderer, rendition, count, points, color)) \
-    HT_DEVICE_FAMILY(X, DOT, Dot, HT_DOT_PARAMS(HT_Point), HT_DOT_PARAMS(HT_DCI_Point),         \
-                     (renderer, rendition, point, color))                                       \
-    X(HT_ACTION_DCI_IMAGE, Draw_DCI_Image,                                                      \
-      (HT_RR, const HT_DCI_Point* position, const HT_Shared_Image* image),                      \
-      (renderer, rendition, position, image))                                                   \
-    X(HT_ACTION_DCI_RGB32_RASTERS, Draw_DCI_RGB32_Rasters,                                      \
-      (HT_RR, const HT_DCI_Point* start, const HT_DCI_Point* end, int stride,                   \
-       const HT_RGB32* pixels),                                                                 \
-      (renderer, rendition, start, end, stride, pixels))                                        \
-    X(HT_ACTION_DCI_DEPTH16_RASTERS, Draw_DCI_Depth16_Rasters,                                  \
-      (HT_RR, const HT_DCI_Point* start, const HT_DCI_Point* end, int stride,                   \
-       const unsigned short* values),                                                           \
-      (renderer, rendition, start, end, stride, values))                                        \
-    X(HT_ACTION_DCI_DEPTH32_RASTERS, Draw_DCI_Depth32_Rasters,                                  \
-      (HT_RR, const HT_DCI_Point* start, const HT_DCI_Point* end, int stride,                   \
-       const unsigned int* values),                                                             \
-      (renderer, rendition, start, end, stride, values))                                        \
-    X(HT_ACTION_GET_IMAGE, Get_Image, HT_CAPTURE_PARAMS, HT_CAPTURE_ARGS)                       \
-    X(HT_ACTION_GET_DEPTH_IMAGE, Get_Depth_Image, HT_CAPTURE_PARAMS, HT_CAPTURE_ARGS)           \
-    X(HT_ACTION_CLEAR_WINDOW, Clear_Window, (HT_RR), (renderer, rendition))                     \
+    HT_DEVICE_FAMILY(X, DOT, Dot, HT_DOT_PARAMS(HT_Point), HT_DOT_PARAMS(HT_DCI_Point),            \
+                     (renderer, rendition, point, color))                                          \
+    X(HT_ACTION_DCI_IMAGE, Draw_DCI_Image,                                                         \
+      (HT_RR, const HT_DCI_Point* position, const HT_Shared_Image* image),                         \
+      (renderer, rendition, position, image))                                                      \
+    X(HT_ACTION_DCI_RGB32_RASTERS, Draw_DCI_RGB32_Rasters,                                         \
+      (HT_RR, const HT_DCI_Point* start, const HT_DCI_Point* end, int stride,                      \
+       const HT_RGB32* pixels),                                                                    \
+      (renderer, rendition, start, end, stride, pixels))                                           \
+    X(HT_ACTION_DCI_DEPTH16_RASTERS, Draw_DCI_Depth16_Rasters,                                     \
+      (HT_RR, const HT_DCI_Point* start, const HT_DCI_Point* end, int stride,                      \
+       const unsigned short* values),                                                              \
+      (renderer, rendition, start, end, stride, values))                                           \
+    X(HT_ACTION_DCI_DEPTH32_RASTERS, Draw_DCI_Depth32_Rasters,                                     \
+      (HT_RR, const HT_DCI_Point* start, const HT_DCI_Point* end, int stride,                      \
+       const unsigned int* values),                                                                \
+      (renderer, rendition, start, end, stride, values))                                           \
+    X(HT_ACTION_GET_IMAGE, Get_Image, HT_CAPTURE_PARAMS, HT_CAPTURE_ARGS)                          \
+    X(HT_ACTION_GET_DEPTH_IMAGE, Get_Depth_Image, HT_CAPTURE_PARAMS, HT_CAPTURE_ARGS)              \
+    X(HT_ACTION_CLEAR_WINDOW, Clear_Window, (HT_RR), (renderer, rendition))                        \
     X(HT_ACTION_CLEAR_DEPTH, Clear_Depth, (HT_RR), (renderer, rendition))
 
 #define HT_DECLARE_ACTION(SLOT, NAME, PARAMS, ARGS) \

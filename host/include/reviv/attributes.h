@@ -12,7 +12,7 @@ struct HT_List_Node {
 // A list of counted elements; id is its change stamp.
 template <class T>
 class HT_List : public HT_Counted {
-public:
+  public:
     HT_List() = default;
     HT_List(const HT_List& other) : HT_Counted(other) {
         for (HT_List_Node<T>* node = other.head; node; node = node->next) append(node->element);
@@ -41,10 +41,15 @@ public:
     int count = 0;
 };
 
-enum HT_Light_Type { HT_LIGHT_AMBIENT = 1, HT_LIGHT_DISTANT = 2, HT_LIGHT_POINT = 3, HT_LIGHT_SPOT = 4 };
+enum HT_Light_Type {
+    HT_LIGHT_AMBIENT = 1,
+    HT_LIGHT_DISTANT = 2,
+    HT_LIGHT_POINT = 3,
+    HT_LIGHT_SPOT = 4
+};
 
 class HT_Light_Data : public HT_Counted {
-public:
+  public:
     HT_Light_Data(int type, const HT_RGB& color);
     HT_Light_Data* copy() const override;
     virtual const int* type() const;
@@ -60,7 +65,7 @@ public:
 
 // handle that holds one light during a walk of a light list
 class HT_Filter : public HT_Handle<HT_Light_Data> {
-public:
+  public:
     HT_Filter() = default;
     explicit HT_Filter(HT_Light_Data* record) : HT_Handle(record) {}
 };
@@ -78,11 +83,11 @@ enum HT_Image_Format {
 
 // rows[0] is the top row; the rows lie one after the other, row_bytes apart
 class HT_Image_Data : public HT_Counted {
-public:
+  public:
     // pixels null: zeroed rows of its own; else copy_pixels copies them, or the
     // record refers to the caller's pixels
-    HT_Image_Data(int width, int height, HT_Image_Format format, int row_bytes,
-                  const void* pixels, bool copy_pixels);
+    HT_Image_Data(int width, int height, HT_Image_Format format, int row_bytes, const void* pixels,
+                  bool copy_pixels);
     HT_Image_Data(const HT_Image_Data& other);
     ~HT_Image_Data() override;
     HT_Image_Data* copy() const override;
@@ -97,7 +102,7 @@ public:
 };
 
 class HT_Shared_Image : public HT_Handle<HT_Image_Data> {
-public:
+  public:
     HT_Shared_Image() = default;
     explicit HT_Shared_Image(HT_Image_Data* record) : HT_Handle(record) {}
     HT_Shared_Image(int width, int height, HT_Image_Format format, int row_bytes,
@@ -107,7 +112,7 @@ public:
 enum HT_Texture_Wrap { HT_WRAP_CLAMP = 1, HT_WRAP_REPEAT = 2 };
 
 class HT_Texture_Data : public HT_Counted {
-public:
+  public:
     explicit HT_Texture_Data(const HT_Shared_Image& image);
     HT_Texture_Data* copy() const override;
     // a counted reference to the texture's image
@@ -121,14 +126,14 @@ public:
 };
 
 class HT_Texture : public HT_Handle<HT_Texture_Data> {
-public:
+  public:
     HT_Texture() = default;
     explicit HT_Texture(HT_Texture_Data* record) : HT_Handle(record) {}
 };
 
 // Four kinds; kind() answers which, and the fields of each kind follow in its class.
 class HT_Material_Data : public HT_Counted {
-public:
+  public:
     explicit HT_Material_Data(int kind);
     HT_Material_Data(const HT_Material_Data& other) = default;
     virtual const int* kind() const;
@@ -140,7 +145,7 @@ public:
 };
 
 class HT_Material_Specular : public HT_Material_Data {  // kind 1
-public:
+  public:
     HT_Material_Specular(const HT_RGB& specular, float gloss);
     HT_Material_Specular* copy() const override;
     float specular[3];
@@ -148,7 +153,7 @@ public:
 };
 
 class HT_Material_Ambient : public HT_Material_Data {  // kind 2
-public:
+  public:
     HT_Material_Ambient(const HT_RGB& ambient, const HT_RGB& specular, float gloss, float alpha);
     HT_Material_Ambient* copy() const override;
     float ambient[3];
@@ -158,7 +163,7 @@ public:
 };
 
 class HT_Material_Mapped : public HT_Material_Data {  // kind 3
-public:
+  public:
     HT_Material_Mapped(const HT_Texture& texture, const HT_RGB& specular, float gloss);
     HT_Material_Mapped* copy() const override;
     float blend = 1.0f;  // the texture's weight
@@ -167,7 +172,7 @@ public:
 };
 
 class HT_Material_Emissive : public HT_Material_Data {  // kind 4
-public:
+  public:
     HT_Material_Emissive(const HT_RGB& specular, const HT_RGB& emission, float gloss, float alpha);
     HT_Material_Emissive* copy() const override;
     float specular[3];
@@ -182,14 +187,14 @@ struct HT_Plane_D {
 
 // world coordinates; the host cuts away the points where ax + by + cz + d > 0
 class HT_Cutting_Plane_Data : public HT_Counted {
-public:
+  public:
     explicit HT_Cutting_Plane_Data(const HT_Plane_D& plane);
     HT_Cutting_Plane_Data* copy() const override;
     HT_Plane_D plane;
 };
 
 class HT_Cutting_Plane : public HT_Handle<HT_Cutting_Plane_Data> {
-public:
+  public:
     HT_Cutting_Plane() = default;
     explicit HT_Cutting_Plane(HT_Cutting_Plane_Data* record) : HT_Handle(record) {}
 };

@@ -54,7 +54,7 @@ struct HT_Int_XY {
 // Every host object comes from this allocator. Its new is the nothrow kind: a
 // failed allocation yields null and the constructor does not run.
 class HT_Object {
-public:
+  public:
     static void* operator new(std::size_t size) noexcept;
     static void operator delete(void* memory) noexcept;
 };
@@ -67,7 +67,7 @@ long HI_Live_Objects();
 // A shared record: reference count and identity. A new record carries no
 // reference; its holders add them. Changed in place only when unshared.
 class HT_Counted : public HT_Object {
-public:
+  public:
     HT_Counted();
     HT_Counted(const HT_Counted& other);
     HT_Counted& operator=(const HT_Counted&) = delete;
@@ -88,7 +88,7 @@ struct Reviv_Global {
 
     CRITICAL_SECTION reference_lock;  // guards every reference count (re-entrant)
     int record_count = 0;
-    CRITICAL_SECTION id_lock;         // guards id_counter
+    CRITICAL_SECTION id_lock;  // guards id_counter
     int id_counter = 0;
     // 73 face patterns of 8 bytes, byte r = row r; a set bit is a gap, 64 is solid
     const unsigned char* face_patterns[73];
@@ -132,7 +132,7 @@ T* HT_Modify(T*& holder) {
 // is mutable: the driver changes records behind const handles copy-on-write.
 template <class T>
 class HT_Handle {
-public:
+  public:
     HT_Handle() = default;
     explicit HT_Handle(T* record) : data(record) {
         if (data) HT_Add_Reference(data);

@@ -11,7 +11,7 @@ struct HT_Document_Info {
 };
 
 class HT_Renderer_Data : public HT_Object {
-public:
+  public:
     // every slot holds its standard routine, disabled
     HT_Renderer_Data();
     HT_Renderer_Data(const HT_Renderer_Data&) = delete;
@@ -44,7 +44,7 @@ public:
 };
 
 class HT_Device_Data : public HT_Renderer_Data {
-public:
+  public:
     HT_Device_Data();
     ~HT_Device_Data() override;
     HT_Renderer_Options* default_renderer_options() override;

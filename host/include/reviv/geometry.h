@@ -6,7 +6,7 @@
 // Data a renderer attaches to a geometry record; the record destroys it when it
 // changes or dies.
 class HT_Cached_Data : public HT_Object {
-public:
+  public:
     HT_Cached_Data() = default;
     HT_Cached_Data(const HT_Cached_Data&) = delete;
     HT_Cached_Data& operator=(const HT_Cached_Data&) = delete;
@@ -15,7 +15,7 @@ public:
 
 // The record owns every array it points at; a copy duplicates them, never the cache.
 class HT_Point_Set_Data : public HT_Counted {
-public:
+  public:
     HT_Point_Set_Data() = default;
     HT_Point_Set_Data(const HT_Point_Set_Data& other);
     ~HT_Point_Set_Data() override;
@@ -40,7 +40,7 @@ public:
 //                      the segment after it complemented when the strip is the last
 //   kind 2, triangles: per strip i0, i1, then (ik, facet) pairs, ends as for lines
 class HT_Vertex_Set_Data : public HT_Point_Set_Data {
-public:
+  public:
     HT_Vertex_Set_Data() = default;
     HT_Vertex_Set_Data(const HT_Vertex_Set_Data& other);
     ~HT_Vertex_Set_Data() override;
@@ -71,7 +71,7 @@ public:
 };
 
 class HT_Segment_Set_Data : public HT_Vertex_Set_Data {
-public:
+  public:
     HT_Segment_Set_Data() = default;
     HT_Segment_Set_Data(const HT_Segment_Set_Data& other);
     ~HT_Segment_Set_Data() override;
@@ -90,11 +90,11 @@ public:
     int segment_count = 0;
 };
 
-#define HT_GEOMETRY_HANDLE(Name)                                                  \
-    class Name : public HT_Handle<HT_Segment_Set_Data> {                          \
-    public:                                                                       \
-        Name() = default;                                                         \
-        explicit Name(HT_Segment_Set_Data* record) : HT_Handle(record) {}         \
+#define HT_GEOMETRY_HANDLE(Name)                                          \
+    class Name : public HT_Handle<HT_Segment_Set_Data> {                  \
+      public:                                                             \
+        Name() = default;                                                 \
+        explicit Name(HT_Segment_Set_Data* record) : HT_Handle(record) {} \
     }
 
 HT_GEOMETRY_HANDLE(HT_Tristrip);
@@ -112,7 +112,7 @@ typedef void (*HT_Triangle_Action)(const HT_Point* a, const HT_Point* b, const H
 
 // Closed contours in window pixels; the region is what the even-odd rule fills.
 class HT_Contour_Set_Data : public HT_Counted {
-public:
+  public:
     HT_Contour_Set_Data(int point_count, const HT_Point* points, int contour_count,
                         const int* contour_lengths);
     HT_Contour_Set_Data(const HT_Contour_Set_Data& other);

@@ -8,14 +8,14 @@
 #include <vector>
 
 class HT_String_Data : public HT_Counted {
-public:
+  public:
     explicit HT_String_Data(const char* text);
     HT_String_Data* copy() const override;
     std::string text;
 };
 
 class HT_String : public HT_Handle<HT_String_Data> {
-public:
+  public:
     HT_String() = default;
     // from a NUL-terminated string
     HT_String(const char* text);
@@ -25,7 +25,7 @@ public:
 
 // The value of an option; data points at the value (a bool or a const void*).
 class HT_Option_Value : public HT_Counted {
-public:
+  public:
     explicit HT_Option_Value(bool value);
     explicit HT_Option_Value(const void* value);
     HT_Option_Value(const HT_Option_Value& other);
@@ -41,7 +41,7 @@ public:
 
 // name and value are counted references
 class HT_Option {
-public:
+  public:
     HT_Option(const HT_String& name, int scope, bool value);
     HT_Option(const HT_String& name, int scope, const void* value);
     // a function's address is stored as a pointer value, never taken as a bool
@@ -62,7 +62,7 @@ public:
 };
 
 class HT_Option_Table : public HT_Object {
-public:
+  public:
     HT_Option_Table() = default;
     HT_Option_Table(const HT_Option_Table&) = delete;
     HT_Option_Table& operator=(const HT_Option_Table&) = delete;
@@ -75,14 +75,14 @@ public:
     int count() const;
     HT_Option* at(int index) const;
 
-private:
+  private:
     std::vector<HT_Option*> entries_;
 };
 
 enum HT_Color_System { HT_COLOR_SYSTEM_MAPPED = 0, HT_COLOR_SYSTEM_DIRECT = 1 };
 
 class HT_Renderer_Options {
-public:
+  public:
     HT_Int_XY window_size() const { return window_size_; }
     HT_Int_XY window_origin() const { return window_origin_; }
     int buffer_depth() const { return buffer_depth_; }
@@ -101,7 +101,7 @@ public:
     void set_double_buffer(bool on) { double_buffer_ = on; }
     void set_supports_complex_clip(bool on) { complex_clip_ = on; }
 
-private:
+  private:
     HT_Int_XY window_size_{0, 0};
     HT_Int_XY window_origin_{0, 0};
     int buffer_depth_ = 0;
@@ -113,13 +113,13 @@ private:
 };
 
 class HT_Device_Options {
-public:
+  public:
     HWND window_id() const { return window_id_; }
     HDC context_id() const { return context_id_; }
     void set_window_id(HWND window) { window_id_ = window; }
     void set_context_id(HDC context) { context_id_ = context; }
 
-private:
+  private:
     HWND window_id_ = nullptr;
     HDC context_id_ = nullptr;
 };

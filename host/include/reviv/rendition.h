@@ -7,16 +7,17 @@
 #include "reviv/view.h"
 
 class HT_Window_Data : public HT_Counted {
-public:
+  public:
     HT_Window_Data();
     HT_Window_Data(const HT_Window_Data& other);
     ~HT_Window_Data() override;
     HT_Window_Data* copy() const override;
 
     HT_Camera camera;
-    HT_Int_Rectangle extent{0, 0, 0, 0};  // the 3D viewport is (left, bottom, right - left, top - bottom)
-    HT_Matrix modelling_matrix;           // may have no data: the identity
-    HT_Matrix view_matrix;                // derived from the camera
+    HT_Int_Rectangle extent{0, 0, 0,
+                            0};  // the 3D viewport is (left, bottom, right - left, top - bottom)
+    HT_Matrix modelling_matrix;  // may have no data: the identity
+    HT_Matrix view_matrix;       // derived from the camera
     HT_Int_Rectangle clip{0, 0, 0, 0};
     HT_Contour_Set_Data* clip_region = nullptr;  // counted; null = none
     float stereo_separation = 0.0f;
@@ -26,7 +27,7 @@ public:
 };
 
 class HT_Color_Data : public HT_Counted {
-public:
+  public:
     HT_Color_Data() = default;
     HT_Color_Data(const HT_Color_Data& other);
     ~HT_Color_Data() override;
@@ -40,7 +41,7 @@ public:
 };
 
 class HT_Line_Data : public HT_Counted {
-public:
+  public:
     HT_Line_Data* copy() const override;
     int pattern = 0;  // 0 solid
     int cap_start = 0;
@@ -50,14 +51,14 @@ public:
 };
 
 class HT_Face_Data : public HT_Counted {
-public:
+  public:
     HT_Face_Data* copy() const override;
     int pattern = HT_SOLID_FACE_PATTERN;
     int offset = 0;  // polygon-offset units
 };
 
 class HT_Marker_Data : public HT_Counted {
-public:
+  public:
     HT_Marker_Data* copy() const override;
     int symbol = 0;  // 0 the one-pixel point
 };
@@ -65,7 +66,7 @@ public:
 enum HT_Pattern_Style_Flags { HT_STYLE_EYE_RENDITION = 1, HT_STYLE_ANTIALIAS = 2 };
 
 class HT_Pattern_Style_Data : public HT_Counted {
-public:
+  public:
     HT_Pattern_Style_Data() = default;
     HT_Pattern_Style_Data(const HT_Pattern_Style_Data& other);
     ~HT_Pattern_Style_Data() override;
@@ -80,7 +81,7 @@ public:
 };
 
 class HT_Rendition_Data : public HT_Counted {
-public:
+  public:
     // takes a reference to every sub-record
     HT_Rendition_Data(HT_Window_Data* window, HT_Color_Data* colors, HT_Line_Data* line,
                       HT_Face_Data* face, HT_Marker_Data* marker,
@@ -98,7 +99,7 @@ public:
 };
 
 class HT_Rendition : public HT_Handle<HT_Rendition_Data> {
-public:
+  public:
     HT_Rendition() = default;
     explicit HT_Rendition(HT_Rendition_Data* record) : HT_Handle(record) {}
 

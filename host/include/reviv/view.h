@@ -6,13 +6,13 @@
 // Row-major 4x4 in the row-vector convention: p' = p * M, translation in
 // elements 12, 13, 14.
 class HT_Matrix_Data : public HT_Counted {
-public:
+  public:
     int precision = 0;     // 0: 16 floats, 1: 16 doubles
     int not_identity = 0;  // 0: the matrix is the identity
 };
 
 class HT_Matrix_Single_Data : public HT_Matrix_Data {
-public:
+  public:
     HT_Matrix_Single_Data();  // the identity
     explicit HT_Matrix_Single_Data(const float elements[16]);
     HT_Matrix_Single_Data(const HT_Matrix_Single_Data& other);
@@ -33,7 +33,7 @@ public:
 };
 
 class HT_Matrix_Double_Data : public HT_Matrix_Data {
-public:
+  public:
     HT_Matrix_Double_Data();
     explicit HT_Matrix_Double_Data(const double elements[16]);
     HT_Matrix_Double_Data(const HT_Matrix_Double_Data& other);
@@ -52,7 +52,7 @@ public:
 };
 
 class HT_Matrix : public HT_Handle<HT_Matrix_Data> {
-public:
+  public:
     HT_Matrix() = default;
     explicit HT_Matrix(HT_Matrix_Data* record) : HT_Handle(record) {}
     // gives a handle without data its record: precision 0 or 1, the identity when
@@ -75,7 +75,7 @@ struct HT_Camera_Obliquity_D {
 };
 
 class HT_Camera_Data : public HT_Counted {
-public:
+  public:
     int precision = 0;   // 0 floats, 1 doubles: selects the subclass
     int projection = 0;  // 0 perspective, other orthographic
     bool stretched = false;
@@ -83,7 +83,7 @@ public:
 };
 
 class HT_Camera_Single_Data : public HT_Camera_Data {
-public:
+  public:
     HT_Camera_Single_Data();
     HT_Camera_Single_Data* copy() const override;
 
@@ -96,7 +96,7 @@ public:
 };
 
 class HT_Camera_Double_Data : public HT_Camera_Data {
-public:
+  public:
     HT_Camera_Double_Data();
     explicit HT_Camera_Double_Data(const HT_Camera_Single_Data& single);
     HT_Camera_Double_Data* copy() const override;
@@ -114,7 +114,7 @@ public:
 };
 
 class HT_Camera : public HT_Handle<HT_Camera_Data> {
-public:
+  public:
     HT_Camera() = default;
     explicit HT_Camera(HT_Camera_Data* record) : HT_Handle(record) {}
     // gives a handle without data a default camera of the precision
