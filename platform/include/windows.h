@@ -13,7 +13,8 @@
 #endif
 #define WINAPI_IMPORT ZP_EXTERN_C __attribute__((visibility("default")))
 
-// The x86-64 Linux ABI has one calling convention; the Windows ones are spelled out for the sources.
+// The x86-64 Linux ABI has one calling convention; the Windows ones are spelled out for the
+// sources.
 #ifndef WINAPI
 #define WINAPI
 #endif

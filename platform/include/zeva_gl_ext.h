@@ -45,7 +45,8 @@ inline To zeva_function_cast(From function) {
 }
 #endif
 
-// Client-array capabilities of "GL_Vuzadade_facet_arrays" (glEnableClientState / glDisableClientState).
+// Client-array capabilities of "GL_Vuzadade_facet_arrays" (glEnableClientState /
+// glDisableClientState).
 #define GL_FACET_NORMAL_ARRAY_VUZ 0x85D1
 #define GL_FACET_COLOR_ARRAY_VUZ 0x85D2
 

@@ -27,7 +27,7 @@ enum class Buffer { front_left, back_left, front_right, back_right };
 
 struct ZP_API Image {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // row 0 = bottom row (GL order)
+    std::vector<uint8_t> rgba;           // row 0 = bottom row (GL order)
     uint32_t pixel(int x, int y) const;  // r | g<<8 | b<<16 | a<<24
 };
 
@@ -67,7 +67,7 @@ ZP_API TraceHook trace_hook();
 
 // Records every traced call while it lives; restores the previous hook when it dies.
 class ZP_API Trace {
-public:
+  public:
     Trace();
     ~Trace();
     Trace(const Trace&) = delete;
@@ -78,7 +78,7 @@ public:
     std::vector<GLCall> named(std::string_view name) const;
     void clear();
 
-private:
+  private:
     TraceHook previous_;
     std::vector<GLCall> calls_;
     mutable std::mutex mutex_;

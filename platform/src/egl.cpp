@@ -59,7 +59,9 @@ Egl& egl() {
 
 }  // namespace
 
-bool egl_ready() { return egl().ready; }
+bool egl_ready() {
+    return egl().ready;
+}
 
 EGLContext create_egl_context() {
     if (!egl_ready()) return EGL_NO_CONTEXT;
@@ -67,7 +69,9 @@ EGLContext create_egl_context() {
     return eglCreateContext(egl().display, EGL_NO_CONFIG_KHR, egl().internal, context_attribs);
 }
 
-void destroy_egl_context(EGLContext context) { eglDestroyContext(egl().display, context); }
+void destroy_egl_context(EGLContext context) {
+    eglDestroyContext(egl().display, context);
+}
 
 bool egl_make_current(EGLContext context) {
     bind_api();

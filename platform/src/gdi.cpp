@@ -16,10 +16,9 @@ struct StockObject {
 
 // Indices as GetStockObject numbers them: brushes 0-5, pens 6-8, fonts 10-17 but 15, the palette.
 constexpr StockObject stock_objects[] = {
-    {0, brush}, {1, brush}, {2, brush},  {3, brush},  {4, brush},   {5, brush},
-    {6, pen},   {7, pen},   {8, pen},    {10, font},  {11, font},   {12, font},
-    {13, font}, {14, font}, {16, font},  {17, font},  {15, palette}, {18, brush},
-    {19, pen},
+    {0, brush}, {1, brush}, {2, brush},    {3, brush},  {4, brush}, {5, brush}, {6, pen},
+    {7, pen},   {8, pen},   {10, font},    {11, font},  {12, font}, {13, font}, {14, font},
+    {16, font}, {17, font}, {15, palette}, {18, brush}, {19, pen},
 };
 
 const StockObject* stock_object(HGDIOBJ object) {
@@ -78,25 +77,37 @@ BOOL WINAPI SwapBuffers(HDC dc) {
 }
 
 // Nothing is queued: GDI here draws nothing of its own.
-BOOL WINAPI GdiFlush(void) { return TRUE; }
+BOOL WINAPI GdiFlush(void) {
+    return TRUE;
+}
 
 int WINAPI GetDeviceCaps(HDC dc, int index) {
     if (!find_window(dc)) return 0;
     constexpr int dpi = 96;
     switch (index) {
-        case HORZRES: return desktop_width();
-        case VERTRES: return desktop_height();
-        case HORZSIZE: return desktop_width() * 254 / (dpi * 10);
-        case VERTSIZE: return desktop_height() * 254 / (dpi * 10);
-        case BITSPIXEL: return 32;
-        case PLANES: return 1;
+        case HORZRES:
+            return desktop_width();
+        case VERTRES:
+            return desktop_height();
+        case HORZSIZE:
+            return desktop_width() * 254 / (dpi * 10);
+        case VERTSIZE:
+            return desktop_height() * 254 / (dpi * 10);
+        case BITSPIXEL:
+            return 32;
+        case PLANES:
+            return 1;
         case LOGPIXELSX:
-        case LOGPIXELSY: return dpi;
-        default: return 0;
+        case LOGPIXELSY:
+            return dpi;
+        default:
+            return 0;
     }
 }
 
-HGDIOBJ WINAPI GetStockObject(int object) { return stock_handle(object); }
+HGDIOBJ WINAPI GetStockObject(int object) {
+    return stock_handle(object);
+}
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
     std::lock_guard<std::recursive_mutex> guard(lock());
@@ -108,7 +119,9 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
     return previous;
 }
 
-HWND WINAPI GetDesktopWindow(void) { return desktop_window()->handle(); }
+HWND WINAPI GetDesktopWindow(void) {
+    return desktop_window()->handle();
+}
 
 HDC WINAPI GetDC(HWND window) {
     Window* w = window ? find_window(window) : desktop_window();

@@ -26,22 +26,29 @@ bool resolve_real_gl() {
 
 }  // namespace zp::detail
 
-#define ZP_GL(ret, name, kinds, params, args)                                                \
+// Each entry point is the flag test and a tail call; the traced path is a function of its own so
+// that the untraced one needs no stack frame. target is the prefix that reaches the handler.
+#define ZP_GL_ENTRY(ret, name, kinds, params, args, target)                                      \
     static_assert(zp::detail::kinds_match(kinds, static_cast<ret(GLAPIENTRY*) params>(nullptr)), \
-                  "kinds of " #name " do not fit its parameters");                          \
-    extern "C" ret GLAPIENTRY name params {                                                  \
-        ZP_TRACE(name, kinds, args);                                                         \
-        return zp::detail::real.name args;                                                   \
+                  "kinds of " #name " do not fit its parameters");                               \
+    namespace zp::detail::traced {                                                               \
+    [[gnu::noinline, gnu::cold]] static ret name params {                                        \
+        Tracer{#name, kinds} args;                                                               \
+        return target name args;                                                                 \
+    }                                                                                            \
+    }                                                                                            \
+    extern "C" ret GLAPIENTRY name params {                                                      \
+        if (__builtin_expect(zp::detail::tracing.load(std::memory_order_relaxed), 0))            \
+            return zp::detail::traced::name args;                                                \
+        return target name args;                                                                 \
     }
-#define ZP_GL_OWN(ret, name, kinds, params, args)                                            \
-    static_assert(zp::detail::kinds_match(kinds, static_cast<ret(GLAPIENTRY*) params>(nullptr)), \
-                  "kinds of " #name " do not fit its parameters");                          \
-    extern "C" ret GLAPIENTRY name params {                                                  \
-        ZP_TRACE(name, kinds, args);                                                         \
-        return zp::detail::own::name args;                                                   \
-    }
+#define ZP_GL(ret, name, kinds, params, args) \
+    ZP_GL_ENTRY(ret, name, kinds, params, args, zp::detail::real.)
+#define ZP_GL_OWN(ret, name, kinds, params, args) \
+    ZP_GL_ENTRY(ret, name, kinds, params, args, zp::detail::own::)
 #define ZP_GL_INTERNAL(ret, name, params)
 #include "gl_table.inc"
 #undef ZP_GL
 #undef ZP_GL_OWN
 #undef ZP_GL_INTERNAL
+#undef ZP_GL_ENTRY

@@ -26,35 +26,52 @@ int named_buffers(GLenum mode) {
     constexpr int fl = 1 << front_left, bl = 1 << back_left, fr = 1 << front_right,
                   br = 1 << back_right;
     switch (mode) {
-        case GL_NONE: return 0;
-        case GL_FRONT_LEFT: return fl;
-        case GL_FRONT_RIGHT: return fr;
-        case GL_BACK_LEFT: return bl;
-        case GL_BACK_RIGHT: return br;
-        case GL_FRONT: return fl | fr;
-        case GL_BACK: return bl | br;
-        case GL_LEFT: return fl | bl;
-        case GL_RIGHT: return fr | br;
-        case GL_FRONT_AND_BACK: return fl | fr | bl | br;
-        default: return -1;
+        case GL_NONE:
+            return 0;
+        case GL_FRONT_LEFT:
+            return fl;
+        case GL_FRONT_RIGHT:
+            return fr;
+        case GL_BACK_LEFT:
+            return bl;
+        case GL_BACK_RIGHT:
+            return br;
+        case GL_FRONT:
+            return fl | fr;
+        case GL_BACK:
+            return bl | br;
+        case GL_LEFT:
+            return fl | bl;
+        case GL_RIGHT:
+            return fr | br;
+        case GL_FRONT_AND_BACK:
+            return fl | fr | bl | br;
+        default:
+            return -1;
     }
 }
 
 bool spec_has(const BufferSpec& s, int index) {
     switch (index) {
-        case front_left: return true;
-        case back_left: return s.doublebuffer;
-        case front_right: return s.stereo;
-        default: return s.stereo && s.doublebuffer;
+        case front_left:
+            return true;
+        case back_left:
+            return s.doublebuffer;
+        case front_right:
+            return s.stereo;
+        default:
+            return s.stereo && s.doublebuffer;
     }
 }
 
 // Buffers of a name that exist on the window; GL_AUXi never does (no aux buffers).
 GLenum draw_selection(const BufferSpec& s, GLenum mode, Selection& out) {
     const int named = named_buffers(mode);
-    if (named < 0) return mode >= GL_AUX0 && mode <= GL_AUX3 ? GL_INVALID_OPERATION : GL_INVALID_ENUM;
+    if (named < 0)
+        return mode >= GL_AUX0 && mode <= GL_AUX3 ? GL_INVALID_OPERATION : GL_INVALID_ENUM;
     for (int i = 0; i < color_count; ++i)
-        if ((named & (1 << i)) && spec_has(s, i)) out.attachments[out.count++] = GL_COLOR_ATTACHMENT0 + i;
+        if ((named & (1 << i)) && spec_has(s, i))
+            out.attachments[out.count++] = GL_COLOR_ATTACHMENT0 + i;
     return named != 0 && out.count == 0 ? GL_INVALID_OPERATION : GL_NO_ERROR;
 }
 
@@ -62,7 +79,8 @@ GLenum draw_selection(const BufferSpec& s, GLenum mode, Selection& out) {
 // before right), as GL_FRONT reads the front left buffer.
 GLenum read_selection(const BufferSpec& s, GLenum mode, GLenum& attachment) {
     const int named = named_buffers(mode);
-    if (named < 0) return mode >= GL_AUX0 && mode <= GL_AUX3 ? GL_INVALID_OPERATION : GL_INVALID_ENUM;
+    if (named < 0)
+        return mode >= GL_AUX0 && mode <= GL_AUX3 ? GL_INVALID_OPERATION : GL_INVALID_ENUM;
     attachment = GL_NONE;
     if (named == 0) return GL_NO_ERROR;
     for (int i : {front_left, front_right, back_left, back_right}) {
@@ -89,17 +107,38 @@ bool window_query(GLenum pname, GLint& value) {
     const BufferSpec& s = c->spec;
     switch (pname) {
         case GL_DRAW_BUFFER:
-        case GL_DRAW_BUFFER0: value = static_cast<GLint>(c->draw_buffer); return true;
-        case GL_READ_BUFFER: value = static_cast<GLint>(c->read_buffer); return true;
-        case GL_DOUBLEBUFFER: value = s.doublebuffer; return true;
-        case GL_STEREO: value = s.stereo; return true;
-        case GL_RED_BITS: value = s.red; return true;
-        case GL_GREEN_BITS: value = s.green; return true;
-        case GL_BLUE_BITS: value = s.blue; return true;
-        case GL_ALPHA_BITS: value = s.alpha; return true;
-        case GL_DEPTH_BITS: value = s.depth; return true;
-        case GL_STENCIL_BITS: value = s.stencil; return true;
-        default: return false;
+        case GL_DRAW_BUFFER0:
+            value = static_cast<GLint>(c->draw_buffer);
+            return true;
+        case GL_READ_BUFFER:
+            value = static_cast<GLint>(c->read_buffer);
+            return true;
+        case GL_DOUBLEBUFFER:
+            value = s.doublebuffer;
+            return true;
+        case GL_STEREO:
+            value = s.stereo;
+            return true;
+        case GL_RED_BITS:
+            value = s.red;
+            return true;
+        case GL_GREEN_BITS:
+            value = s.green;
+            return true;
+        case GL_BLUE_BITS:
+            value = s.blue;
+            return true;
+        case GL_ALPHA_BITS:
+            value = s.alpha;
+            return true;
+        case GL_DEPTH_BITS:
+            value = s.depth;
+            return true;
+        case GL_STENCIL_BITS:
+            value = s.stencil;
+            return true;
+        default:
+            return false;
     }
 }
 

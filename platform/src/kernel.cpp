@@ -57,7 +57,9 @@ void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section) {
 }
 
 // There are no per-thread notifications to switch off.
-BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
+BOOL WINAPI DisableThreadLibraryCalls(HMODULE) {
+    return TRUE;
+}
 
 // Null names the program itself; otherwise the module must already be loaded.
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name) {
@@ -71,7 +73,9 @@ HMODULE WINAPI LoadLibraryA(LPCSTR file_name) {
     return static_cast<HMODULE>(dlopen(file_name, RTLD_NOW | RTLD_LOCAL));
 }
 
-BOOL WINAPI FreeLibrary(HMODULE module) { return dlclose(module) == 0 ? TRUE : FALSE; }
+BOOL WINAPI FreeLibrary(HMODULE module) {
+    return dlclose(module) == 0 ? TRUE : FALSE;
+}
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR proc_name) {
     return reinterpret_cast<FARPROC>(dlsym(module, proc_name));

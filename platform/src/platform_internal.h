@@ -77,7 +77,7 @@ struct Window {
 struct Context {
     EGLContext egl = EGL_NO_CONTEXT;
     BufferSpec spec;
-    std::thread::id owner;  // thread it is current on; default id when none
+    std::thread::id owner;     // thread it is current on; default id when none
     Window* window = nullptr;  // window it is bound to while current
     bool ever_current = false;
     GLenum draw_buffer = GL_FRONT, read_buffer = GL_FRONT;
@@ -122,14 +122,14 @@ bool egl_make_current(EGLContext context);
 // Runs platform GL work in the internal context on the calling thread and puts the caller's
 // context back afterwards; work done by the caller's context is finished first.
 class InternalScope {
-public:
+  public:
     InternalScope();
     ~InternalScope();
     InternalScope(const InternalScope&) = delete;
     InternalScope& operator=(const InternalScope&) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     std::unique_lock<std::recursive_mutex> lock_;
     EGLContext saved_ = EGL_NO_CONTEXT;
     bool switched_ = false;

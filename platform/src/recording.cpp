@@ -56,12 +56,12 @@ uintptr_t result_of(const char* name) {
       (GLenum mode, GLsizei count, GLenum type, const void* indices, const void* facets),         \
       (mode, count, type, indices, facets))
 
-#define ZP_RECORDING_FUNCTION(ret, name, extension, kinds, params, args)                       \
-    static_assert(kinds_match(kinds, static_cast<ret(APIENTRY*) params>(nullptr)),             \
-                  "kinds of " #name " do not fit its parameters");                             \
-    ret APIENTRY record_##name params {                                                        \
-        ZP_TRACE(name, kinds, args);                                                           \
-        return static_cast<ret>(result_of(#name));                                             \
+#define ZP_RECORDING_FUNCTION(ret, name, extension, kinds, params, args)           \
+    static_assert(kinds_match(kinds, static_cast<ret(APIENTRY*) params>(nullptr)), \
+                  "kinds of " #name " do not fit its parameters");                 \
+    ret APIENTRY record_##name params {                                            \
+        ZP_TRACE(name, kinds, args);                                               \
+        return static_cast<ret>(result_of(#name));                                 \
     }
 ZP_RECORDING_ENTRY_POINTS(ZP_RECORDING_FUNCTION)
 #undef ZP_RECORDING_FUNCTION

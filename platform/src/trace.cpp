@@ -105,7 +105,8 @@ std::string bits_text(GLbitfield v, const BitName (&table)[N], const char* all_n
 std::string format_arg(char kind, const TraceArg& a) {
     char buf[48];
     switch (kind) {
-        case 'E': return enum_text(static_cast<GLenum>(a.u));
+        case 'E':
+            return enum_text(static_cast<GLenum>(a.u));
         case 'M':
             if (a.u < std::size(primitive_modes)) return primitive_modes[a.u];
             return enum_text(static_cast<GLenum>(a.u));
@@ -113,16 +114,22 @@ std::string format_arg(char kind, const TraceArg& a) {
             if (a.u == GL_ZERO) return "GL_ZERO";
             if (a.u == GL_ONE) return "GL_ONE";
             return enum_text(static_cast<GLenum>(a.u));
-        case 'B': return bits_text(static_cast<GLbitfield>(a.u), attrib_bits, "GL_ALL_ATTRIB_BITS");
+        case 'B':
+            return bits_text(static_cast<GLbitfield>(a.u), attrib_bits, "GL_ALL_ATTRIB_BITS");
         case 'C':
-            return bits_text(static_cast<GLbitfield>(a.u), client_bits, "GL_CLIENT_ALL_ATTRIB_BITS");
+            return bits_text(static_cast<GLbitfield>(a.u), client_bits,
+                             "GL_CLIENT_ALL_ATTRIB_BITS");
         case 'b':
             if (a.u == GL_TRUE) return "GL_TRUE";
             if (a.u == GL_FALSE) return "GL_FALSE";
             break;
-        case 'f': std::snprintf(buf, sizeof buf, "%g", a.f); return buf;
-        case 'p': return "ptr";
-        default: break;
+        case 'f':
+            std::snprintf(buf, sizeof buf, "%g", a.f);
+            return buf;
+        case 'p':
+            return "ptr";
+        default:
+            break;
     }
     if (a.type == TraceArg::Type::integer) {
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(a.i));
@@ -177,9 +184,13 @@ Trace::Trace() : previous_(trace_hook()) {
     });
 }
 
-Trace::~Trace() { set_trace_hook(std::move(previous_)); }
+Trace::~Trace() {
+    set_trace_hook(std::move(previous_));
+}
 
-const std::vector<GLCall>& Trace::calls() const { return calls_; }
+const std::vector<GLCall>& Trace::calls() const {
+    return calls_;
+}
 
 size_t Trace::count(std::string_view name) const {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -69,17 +69,24 @@ struct Tracer {
 template <typename T>
 constexpr bool kind_fits(char k) {
     switch (k) {
-        case 'p': return std::is_pointer_v<T>;
+        case 'p':
+            return std::is_pointer_v<T>;
         case 'E':
         case 'M':
         case 'F':
         case 'B':
-        case 'C': return std::is_same_v<T, GLenum>;
-        case 'b': return std::is_same_v<T, GLboolean>;
-        case 'i': return std::is_integral_v<T> && std::is_signed_v<T>;
-        case 'u': return std::is_integral_v<T> && std::is_unsigned_v<T>;
-        case 'f': return std::is_floating_point_v<T>;
-        default: return false;
+        case 'C':
+            return std::is_same_v<T, GLenum>;
+        case 'b':
+            return std::is_same_v<T, GLboolean>;
+        case 'i':
+            return std::is_integral_v<T> && std::is_signed_v<T>;
+        case 'u':
+            return std::is_integral_v<T> && std::is_unsigned_v<T>;
+        case 'f':
+            return std::is_floating_point_v<T>;
+        default:
+            return false;
     }
 }
 
@@ -94,8 +101,8 @@ constexpr bool kinds_match(const char* kinds, R (*)(A...)) {
 
 }  // namespace zp::detail
 
-#define ZP_TRACE(name, kinds, args)                                                  \
-    do {                                                                             \
+#define ZP_TRACE(name, kinds, args)                                                   \
+    do {                                                                              \
         if (__builtin_expect(zp::detail::tracing.load(std::memory_order_relaxed), 0)) \
-            zp::detail::Tracer{#name, kinds} args;                                   \
+            zp::detail::Tracer{#name, kinds} args;                                    \
     } while (0)

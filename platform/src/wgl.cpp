@@ -1,5 +1,4 @@
 // WGL: rendering contexts over EGL contexts, current per thread, bound to a window's buffers.
-#include <cstring>
 #include <memory>
 
 #include "platform_internal.h"
@@ -13,18 +12,30 @@ std::map<HGLRC, std::unique_ptr<Context>>& contexts() {
     return c;
 }
 
+void disown(Context* c) {
+    c->owner = std::thread::id();
+    c->window = nullptr;
+}
+
 struct Current {
     Context* context = nullptr;
     HDC dc = nullptr;
+    // A thread that ends with a context current gives it up, so other threads can take it.
+    ~Current() {
+        if (!context) return;
+        std::lock_guard<std::recursive_mutex> guard(lock());
+        egl_make_current(EGL_NO_CONTEXT);
+        disown(context);
+    }
 };
 thread_local Current current;
 
 void release_current() {
     if (!current.context) return;
     egl_make_current(EGL_NO_CONTEXT);
-    current.context->owner = std::thread::id();
-    current.context->window = nullptr;
-    current = Current{};
+    disown(current.context);
+    current.context = nullptr;
+    current.dc = nullptr;
 }
 
 }  // namespace
@@ -44,8 +55,12 @@ std::vector<Context*> all_contexts() {
     return out;
 }
 
-Context* current_context() { return current.context; }
-HDC current_dc() { return current.dc; }
+Context* current_context() {
+    return current.context;
+}
+HDC current_dc() {
+    return current.dc;
+}
 
 }  // namespace zp::detail
 
@@ -76,16 +91,13 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     Window* w = find_window(dc);
     if (!c || !w || w->format == 0 || w->spec != c->spec) return FALSE;
     if (c->owner != std::thread::id() && c->owner != std::this_thread::get_id()) return FALSE;
-    if (current.context && current.context != c) {
-        current.context->owner = std::thread::id();
-        current.context->window = nullptr;
-    }
-    if (!egl_make_current(c->egl)) {
-        current = Current{};
-        return FALSE;
-    }
+    if (current.context && current.context != c) disown(current.context);
+    current.context = nullptr;
+    current.dc = nullptr;
+    if (!egl_make_current(c->egl)) return FALSE;
     c->owner = std::this_thread::get_id();
-    current = Current{c, dc};
+    current.context = c;
+    current.dc = dc;
     bind_window_fbo(*c, *w);
     return TRUE;
 }
@@ -105,7 +117,9 @@ HGLRC WINAPI wglGetCurrentContext(void) {
     return current.context ? current.context->handle() : nullptr;
 }
 
-HDC WINAPI wglGetCurrentDC(void) { return current.dc; }
+HDC WINAPI wglGetCurrentDC(void) {
+    return current.dc;
+}
 
 PROC WINAPI wglGetProcAddress(LPCSTR name) {
     std::lock_guard<std::recursive_mutex> guard(lock());

@@ -131,7 +131,9 @@ void read_pixels(const Window& w, GLenum read_buffer, GLenum format, GLenum type
 
 }  // namespace
 
-std::recursive_mutex& lock() { return registry().mutex; }
+std::recursive_mutex& lock() {
+    return registry().mutex;
+}
 
 Window* find_window(HWND window) {
     std::lock_guard<std::recursive_mutex> guard(lock());
@@ -147,7 +149,9 @@ Window* find_window(HDC dc) {
     return it == registry().dcs.end() ? nullptr : it->second;
 }
 
-Window* desktop_window() { return &registry().desktop; }
+Window* desktop_window() {
+    return &registry().desktop;
+}
 
 bool window_alive(uint64_t serial) {
     std::lock_guard<std::recursive_mutex> guard(lock());
@@ -156,8 +160,12 @@ bool window_alive(uint64_t serial) {
     return false;
 }
 
-int desktop_width() { return registry().desktop_width; }
-int desktop_height() { return registry().desktop_height; }
+int desktop_width() {
+    return registry().desktop_width;
+}
+int desktop_height() {
+    return registry().desktop_height;
+}
 
 bool set_pixel_format(Window& w, int format) {
     std::lock_guard<std::recursive_mutex> guard(lock());

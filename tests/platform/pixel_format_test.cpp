@@ -117,7 +117,7 @@ TEST(PixelFormat, AWindowsOwnListIsWhatItDescribesAndUses) {
 // ---- every default format ----
 
 class EachDefaultFormat : public testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(w.ok()) << "format " << GetParam(); }
     const PIXELFORMATDESCRIPTOR& pfd() const { return w.pfd(); }
     bool doublebuffer() const { return has(pfd(), PFD_DOUBLEBUFFER); }
@@ -187,7 +187,8 @@ TEST_P(EachDefaultFormat, EachColourBufferExistsExactlyWhenTheFormatHasIt) {
         {GL_FRONT_RIGHT, zp::Buffer::front_right, stereo()},
         {GL_BACK_RIGHT, zp::Buffer::back_right, stereo() && doublebuffer()},
     };
-    const Rgba colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    const Rgba colours[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
     const GLenum initial = doublebuffer() ? GL_BACK : GL_FRONT;
     for (size_t i = 0; i < std::size(buffers); ++i) {
         glDrawBuffer(initial);

@@ -57,7 +57,7 @@ inline bool probe_pixel_rgba(const zp::Image& image, int x, int y, Rgba expected
 
 // A window with one pixel format set and a context current on it for the test's lifetime.
 class GLWindow {
-public:
+  public:
     GLWindow(int width, int height, int format,
              std::vector<PIXELFORMATDESCRIPTOR> formats = zp::default_pixel_formats())
         : width_(width), height_(height) {
@@ -90,7 +90,7 @@ public:
     // One quantisation step of the format's coarsest colour channel, as 8-bit levels.
     int tolerance() const { return pfd_.cColorBits <= 16 ? 9 : 1; }
 
-private:
+  private:
     int width_, height_;
     HWND window_ = nullptr;
     HDC dc_ = nullptr;
@@ -108,7 +108,9 @@ int default_format_where(Pred pred) {
     return 0;
 }
 
-inline bool has(const PIXELFORMATDESCRIPTOR& p, DWORD flags) { return (p.dwFlags & flags) == flags; }
+inline bool has(const PIXELFORMATDESCRIPTOR& p, DWORD flags) {
+    return (p.dwFlags & flags) == flags;
+}
 
 inline void clear_color(Rgba c) {
     glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);

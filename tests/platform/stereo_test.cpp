@@ -13,9 +13,8 @@ const zp::Buffer all_buffers[] = {zp::Buffer::front_left, zp::Buffer::back_left,
                                   zp::Buffer::front_right, zp::Buffer::back_right};
 
 int stereo_format() {
-    return default_format_where([](const PIXELFORMATDESCRIPTOR& p) {
-        return has(p, PFD_STEREO | PFD_DOUBLEBUFFER);
-    });
+    return default_format_where(
+        [](const PIXELFORMATDESCRIPTOR& p) { return has(p, PFD_STEREO | PFD_DOUBLEBUFFER); });
 }
 
 void draw_full_rect(Rgba c) {
@@ -32,11 +31,12 @@ struct DrawCase {
     GLenum mode;
     unsigned buffers;
 };
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StereoDrawBuffer : public testing::TestWithParam<DrawCase> {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(w.ok()); }
     GLWindow w{W, H, stereo_format()};
 };

@@ -15,7 +15,7 @@ std::string gl_string(GLenum name) {
 }
 
 class GLStringsTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { zp::reset_for_tests(); }
 };
 
@@ -52,8 +52,9 @@ struct EntryPoint {
     const char* name;
     const char* extension;
 };
-void PrintTo(const EntryPoint& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const EntryPoint& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const EntryPoint entry_points[] = {
     {"glAddSwapHintRectWIN", "GL_WIN_swap_hint"},
@@ -71,7 +72,7 @@ const EntryPoint entry_points[] = {
 };
 
 class RecordingEntryPoint : public testing::TestWithParam<EntryPoint> {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(w.ok()); }
     void TearDown() override { zp::reset_for_tests(); }
     void list(const std::string& extensions) {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, RecordingEntryPoint, testing::ValuesIn(entry_
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RecordingCalls : public RecordingEntryPoint {
-protected:
+  protected:
     void SetUp() override {
         RecordingEntryPoint::SetUp();
         std::string all;
@@ -124,7 +125,7 @@ TEST_F(RecordingCalls, RecordTheirArgumentsInTheTrace) {
     get<PFN_GLFACETNORMAL3FVPROC>("glFacetNormal3fv")(normal);
     get<PFN_GLFACETCOLORPOINTERPROC>("glFacetColorPointer")(4, GL_UNSIGNED_BYTE, 0, indices);
     get<PFN_GLDRAWFACETELEMENTSPROC>("glDrawFacetElements")(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
-                                                             indices, facets);
+                                                            indices, facets);
     EXPECT_EQ(trace.texts(),
               (std::vector<std::string>{
                   "glAddSwapHintRectWIN(10, 5, 10, 5)", "glWindowBackBufferHint()",

@@ -14,11 +14,12 @@ struct SwapCase {
     DWORD flags;  // besides PFD_DOUBLEBUFFER
     bool copies;
 };
-void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const SwapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Swap : public testing::TestWithParam<SwapCase> {
-protected:
+  protected:
     static int format_for(const SwapCase& c) {
         return default_format_where([&](const PIXELFORMATDESCRIPTOR& p) {
             const DWORD mask = PFD_STEREO | PFD_SWAP_COPY | PFD_SWAP_EXCHANGE | PFD_GENERIC_FORMAT;

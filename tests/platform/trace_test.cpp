@@ -9,7 +9,7 @@ namespace {
 constexpr int W = 8, H = 6;
 
 class TraceTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(w.ok()); }
     GLWindow w{W, H, 2};
 };
@@ -90,8 +90,9 @@ TEST_F(TraceTest, ATraceRestoresTheHookItReplaced) {
         EXPECT_EQ(inner.texts(), std::vector<std::string>{"glFinish()"});
     }
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
-    EXPECT_EQ(outer.texts(), (std::vector<std::string>{
-                                 "glFlush()", "glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST)"}));
+    EXPECT_EQ(outer.texts(),
+              (std::vector<std::string>{"glFlush()",
+                                        "glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST)"}));
 }
 
 TEST_F(TraceTest, CallsMadeFromInsideTheHookAreNotTraced) {

@@ -87,6 +87,16 @@ TEST(Windows, AContextIsCurrentOnOneThreadAtATime) {
     EXPECT_TRUE(probe_rect_rgba(a.read(zp::Buffer::back_left), 0, 0, W, H, {0, 255, 255, 255}, 0));
 }
 
+TEST(Windows, AThreadThatEndsGivesUpItsContext) {
+    GLWindow a(W, H, 2);
+    ASSERT_TRUE(a.ok());
+    wglMakeCurrent(nullptr, nullptr);
+    BOOL taken = FALSE;
+    std::thread([&] { taken = wglMakeCurrent(a.dc(), a.context()); }).join();
+    ASSERT_EQ(taken, TRUE);
+    EXPECT_EQ(wglMakeCurrent(a.dc(), a.context()), TRUE);
+}
+
 TEST(Windows, DeletingTheCurrentContextReleasesIt) {
     HWND window = zp::create_window(W, H);
     HDC dc = GetDC(window);
