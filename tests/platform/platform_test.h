@@ -51,16 +51,11 @@ inline bool probe_rect_rgba(const zp::Image& image, int x, int y, int w, int h, 
     return true;
 }
 
-inline bool probe_pixel_rgba(const zp::Image& image, int x, int y, Rgba expected, int tolerance) {
-    return probe_rect_rgba(image, x, y, 1, 1, expected, tolerance);
-}
-
 // A window with one pixel format set and a context current on it for the test's lifetime.
 class GLWindow {
   public:
     GLWindow(int width, int height, int format,
-             std::vector<PIXELFORMATDESCRIPTOR> formats = zp::default_pixel_formats())
-        : width_(width), height_(height) {
+             std::vector<PIXELFORMATDESCRIPTOR> formats = zp::default_pixel_formats()) {
         window_ = zp::create_window(width, height, std::move(formats));
         dc_ = GetDC(window_);
         PIXELFORMATDESCRIPTOR pfd{};
@@ -83,15 +78,10 @@ class GLWindow {
     HDC dc() const { return dc_; }
     HGLRC context() const { return context_; }
     const PIXELFORMATDESCRIPTOR& pfd() const { return pfd_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
     void make_current() const { wglMakeCurrent(dc_, context_); }
     zp::Image read(zp::Buffer b) const { return zp::read_color(window_, b); }
-    // One quantisation step of the format's coarsest colour channel, as 8-bit levels.
-    int tolerance() const { return pfd_.cColorBits <= 16 ? 9 : 1; }
 
   private:
-    int width_, height_;
     HWND window_ = nullptr;
     HDC dc_ = nullptr;
     HGLRC context_ = nullptr;
