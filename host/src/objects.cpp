@@ -62,21 +62,12 @@ Reviv_Global::~Reviv_Global() {
     DeleteCriticalSection(&reference_lock);
 }
 
-HT_Counted::HT_Counted() : id(HT_New_Id()) {
-    Section lock(REVIV.reference_lock);
-    ++REVIV.record_count;
-}
+HT_Counted::HT_Counted() : id(HT_New_Id()) {}
 
 // a copy is a new record: no references, an identity of its own
-HT_Counted::HT_Counted(const HT_Counted& other) : HT_Object(other), id(HT_New_Id()) {
-    Section lock(REVIV.reference_lock);
-    ++REVIV.record_count;
-}
+HT_Counted::HT_Counted(const HT_Counted& other) : HT_Object(other), id(HT_New_Id()) {}
 
-HT_Counted::~HT_Counted() {
-    Section lock(REVIV.reference_lock);
-    --REVIV.record_count;
-}
+HT_Counted::~HT_Counted() = default;
 
 void HT_Add_Reference(const HT_Counted* record) {
     Section lock(REVIV.reference_lock);

@@ -75,7 +75,7 @@ class HT_Counted : public HT_Object {
     // a new record equal to this one, carrying no reference yet
     virtual HT_Counted* copy() const = 0;
 
-    void* host_word = nullptr;
+    void* host_word = nullptr;  // the host's own, unused by renderers
     mutable int reference_count = 0;
     int id = 0;
 };
@@ -87,8 +87,7 @@ struct Reviv_Global {
     Reviv_Global& operator=(const Reviv_Global&) = delete;
 
     CRITICAL_SECTION reference_lock;  // guards every reference count (re-entrant)
-    int record_count = 0;
-    CRITICAL_SECTION id_lock;  // guards id_counter
+    CRITICAL_SECTION id_lock;         // guards id_counter
     int id_counter = 0;
     // 73 face patterns of 8 bytes, byte r = row r; a set bit is a gap, 64 is solid
     const unsigned char* face_patterns[73];
