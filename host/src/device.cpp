@@ -118,3 +118,11 @@ HT_Device_Data* HI_Load_Device(const char* path) {
 void HI_Destroy_Device(HT_Device_Data* device) {
     delete device;
 }
+
+void HI_Attach_Window(HT_Device_Data* device, HWND window, HDC dc, int width, int height) {
+    device->device_options.set_window_id(window);
+    device->device_options.set_context_id(dc);
+    device->current_options.set_window_size({width, height});
+    device->current_options.set_buffer_depth(32);
+    device->current_options.set_double_buffer(true);
+}

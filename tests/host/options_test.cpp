@@ -117,4 +117,49 @@ TEST(DeviceData, OptimizingCutsTheCurrentOptionsBackToTheDevice) {
     EXPECT_EQ(device.option_table(), &device.own_options);
 }
 
+TEST(DeviceData, AttachingAWindowSetsWhatEstablishReads) {
+    HT_Device_Data device;
+    HWND window = reinterpret_cast<HWND>(0x1234);
+    HDC dc = reinterpret_cast<HDC>(0x5678);
+    HI_Attach_Window(&device, window, dc, 320, 240);
+    EXPECT_EQ(device.device_options.window_id(), window);
+    EXPECT_EQ(device.device_options.context_id(), dc);
+    EXPECT_EQ(device.current_options.window_size().x, 320);
+    EXPECT_EQ(device.current_options.window_size().y, 240);
+    EXPECT_EQ(device.current_options.buffer_depth(), 32);
+    EXPECT_TRUE(device.current_options.double_buffer());
+}
+
+// counts what reaches the device's own operations
+class Counting_Device : public HT_Device_Data {
+  public:
+    int establish() override {
+        ++establishes;
+        return 5;
+    }
+    void begin_picture(HT_Document_Info* info) override { begun = info; }
+    void end_picture() override { ++ends; }
+    void update(const HT_Int_Rectangle& area) override { updated = &area; }
+    int establishes = 0, ends = 0;
+    HT_Document_Info* begun = nullptr;
+    const HT_Int_Rectangle* updated = nullptr;
+};
+
+TEST(DeviceData, TheAllOperationsReachTheDevicesOwn) {
+    Counting_Device device;
+    HT_Document_Info info{"page", 1};
+    const HT_Int_Rectangle area{0, 9, 0, 9};
+    HT_Renderer_Data& host = device;
+    EXPECT_EQ(host.establish_all(), 5);
+    host.begin_picture_all(&info);
+    host.end_picture_all();
+    host.update_all(area);
+    host.idle();
+    EXPECT_EQ(device.establishes, 1);
+    EXPECT_EQ(device.begun, &info);
+    EXPECT_EQ(device.ends, 1);
+    EXPECT_EQ(device.updated, &area);
+    EXPECT_EQ(host.query_features(), 0);
+}
+
 }  // namespace

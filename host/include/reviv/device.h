@@ -68,3 +68,7 @@ typedef HT_Device_Data* (*HT_Device_Entry)();
 HT_Device_Data* HI_Load_Device(const char* path);
 // the virtual destructor, deleting form
 void HI_Destroy_Device(HT_Device_Data* device);
+
+// Points the device at a window as a host does before establish: its HWND and
+// HDC, and current options of the window's size, 32 depth bits, double buffered.
+void HI_Attach_Window(HT_Device_Data* device, HWND window, HDC dc, int width, int height);
