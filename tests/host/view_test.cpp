@@ -74,6 +74,43 @@ INSTANTIATE_TEST_SUITE_P(
         Camera_Case{"FrontDouble", {0, 0, -5}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, 1}),
     [](const testing::TestParamInfo<Camera_Case>& info) { return info.param.name; });
 
+// The viewing matrix taken into OpenGL's eye space (z negated, the eye distance
+// subtracted for a perspective camera) and projected as the 3D view does.
+HT_Point to_ndc(const HT_Matrix& view, double d, double field_width, double field_height,
+                double near_limit, const HT_Point& p) {
+    const HT_Point v = through(view, p);
+    const double eye_z = -v.z - d;
+    const double clip_x = 2 * d / field_width * v.x, clip_y = 2 * d / field_height * v.y;
+    const double clip_z = -eye_z - 2 * near_limit * d, clip_w = -eye_z;
+    return {float(clip_x / clip_w), float(clip_y / clip_w), float(clip_z / clip_w)};
+}
+
+TEST(ViewMatrix, ThroughThePerspectiveViewTheFieldFillsTheViewport) {
+    const HT_Point eye{3, 4, -2}, target{1, 1, 6};
+    HT_Camera camera = HI_Make_Camera(eye, target, {0, 1, 0}, 4, 2, 0);
+    HT_Rendition rendition = HI_Make_Rendition(64, 32);
+    rendition.set_camera(camera, false);
+    const HT_Matrix& view = rendition.data->window->view_matrix;
+    const double d = camera.eye_distance();
+    const float near_limit = camera.data->near_limit;
+
+    // screen right and up at the target, from the camera's own frame
+    HT_Matrix_Single_Data* m = static_cast<HT_Matrix_Single_Data*>(view.data);
+    const HT_Point right{m->elements[0], m->elements[4], m->elements[8]};
+    const HT_Point up{m->elements[1], m->elements[5], m->elements[9]};
+    expect_near(to_ndc(view, d, 4, 2, near_limit, target), {0, 0, 1 - 2 * near_limit},
+                "target in the middle");
+    const HT_Point ndc_right = to_ndc(view, d, 4, 2, near_limit, along(target, right, 2));
+    EXPECT_NEAR(ndc_right.x, 1, 1e-5) << "half the field width reaches the right edge";
+    const HT_Point ndc_up = to_ndc(view, d, 4, 2, near_limit, along(target, up, 1));
+    EXPECT_NEAR(ndc_up.y, 1, 1e-5) << "half the field height reaches the top edge";
+    const HT_Point forward{float((target.x - eye.x) / d), float((target.y - eye.y) / d),
+                           float((target.z - eye.z) / d)};
+    const HT_Point ndc_near =
+        to_ndc(view, d, 4, 2, near_limit, along(eye, forward, near_limit * d));
+    EXPECT_NEAR(ndc_near.z, -1, 1e-3) << "the near limit is the near plane";
+}
+
 TEST(ViewMatrix, ObliquityShearsXAndYByDepth) {
     HT_Camera camera = HI_Make_Camera({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 2, 2, 0);
     camera.convert_to_double();
