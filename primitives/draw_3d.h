@@ -1,0 +1,55 @@
+// The frame every unlit 3D primitive follows: point count, buffer, cutting-plane
+// verdict, acceptance, view, planes, state, draw. A primitive kind supplies its
+// handle type, host routine, minimum count, acceptance test and passes.
+#pragma once
+
+#include "core/ogl_device.h"
+#include "pipeline/cutting_planes.h"
+#include "pipeline/view_3d.h"
+
+// Points go to OpenGL straight from the host's record; doubles when it has them.
+inline void point_pointer(const HT_Point_Set_Data& geometry) {
+    if (geometry.points_d)
+        glVertexPointer(3, GL_DOUBLE, 0, geometry.points_d);
+    else
+        glVertexPointer(3, GL_FLOAT, 0, geometry.points);
+}
+
+// The view is loaded on a key miss only; a view OpenGL cannot draw (a degenerate
+// camera) sends the primitive to the host before anything is set.
+inline bool prepare_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition) {
+    if (device.view_key == rendition.window->id) {
+        restore_front_face(device);
+        return true;
+    }
+    OGL_View_3D view;
+    build_3d_view(device, rendition, view);
+    if (!view.drawable) return false;
+    load_3d_view(device, rendition, view, false);
+    return true;
+}
+
+template <class Kind>
+void draw_3d(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+             const typename Kind::Handle* primitive) {
+    OGL_Device& device = *ogl_device(renderer);
+    const HT_Rendition_Data& r = rendition_data(rendition);
+    const HT_Segment_Set_Data* geometry = primitive->data;
+    const int n = geometry ? geometry->point_count : 0;
+    if (n < Kind::minimum_points) return;
+
+    device.select_back_buffer();
+    classify_cutting_planes(device, r);
+    if (!Kind::accepts(r) || device.cutting_state == 2 || !prepare_3d_view(device, r)) {
+        Kind::host(renderer, rendition, primitive);
+        return;
+    }
+    apply_cutting_planes(device, r);
+    ogl_enable(device.cull_face_on, GL_CULL_FACE, false);
+    device.lighting_off();
+    Kind::prepare(device, r);
+    device.set_shade_model(GL_FLAT);
+    device.use_vertex_array_only();
+    point_pointer(*geometry);
+    Kind::draw(device, r, n);
+}
