@@ -2,9 +2,40 @@
 #include "core/actions.h"
 
 #include "dc/dc_actions.h"
+#include "dc/dc_primitives.h"
 #include "primitives/primitives_3d.h"
 
 const std::vector<OGL_Action> construction_actions = {
+    {HT_ACTION_2D_POLYTRIANGLE, ogl_routine(OGL_Draw_2D_Polytriangle)},
+    {HT_ACTION_DC_POLYTRIANGLE, ogl_routine(OGL_Draw_DC_Polytriangle)},
+    {HT_ACTION_2DI_POLYTRIANGLE, ogl_routine(OGL_Draw_2DI_Polytriangle)},
+    {HT_ACTION_DCI_POLYTRIANGLE, ogl_routine(OGL_Draw_DCI_Polytriangle)},
+    {HT_ACTION_2D_COLORIZED_POLYTRIANGLE, ogl_routine(OGL_Draw_2D_Colorized_Polytriangle)},
+    {HT_ACTION_DC_COLORIZED_POLYTRIANGLE, ogl_routine(OGL_Draw_DC_Colorized_Polytriangle)},
+    {HT_ACTION_2DI_COLORIZED_POLYTRIANGLE, ogl_routine(OGL_Draw_2DI_Colorized_Polytriangle)},
+    {HT_ACTION_DCI_COLORIZED_POLYTRIANGLE, ogl_routine(OGL_Draw_DCI_Colorized_Polytriangle)},
+    {HT_ACTION_2D_GOURAUD_POLYTRIANGLE, ogl_routine(OGL_Draw_2D_Gouraud_Polytriangle)},
+    {HT_ACTION_DC_GOURAUD_POLYTRIANGLE, ogl_routine(OGL_Draw_DC_Gouraud_Polytriangle)},
+    {HT_ACTION_2DI_GOURAUD_POLYTRIANGLE, ogl_routine(OGL_Draw_2DI_Gouraud_Polytriangle)},
+    {HT_ACTION_DCI_GOURAUD_POLYTRIANGLE, ogl_routine(OGL_Draw_DCI_Gouraud_Polytriangle)},
+    {HT_ACTION_DC_TEXTURED_POLYTRIANGLE, ogl_routine(OGL_Draw_DC_Textured_Polytriangle)},
+    {HT_ACTION_DCI_TEXTURED_POLYTRIANGLE, ogl_routine(OGL_Draw_DCI_Textured_Polytriangle)},
+    {HT_ACTION_2D_POLYLINE, ogl_routine(OGL_Draw_2D_Polyline)},
+    {HT_ACTION_DC_POLYLINE, ogl_routine(OGL_Draw_DC_Polyline)},
+    {HT_ACTION_2DI_POLYLINE, ogl_routine(OGL_Draw_2DI_Polyline)},
+    {HT_ACTION_DCI_POLYLINE, ogl_routine(OGL_Draw_DCI_Polyline)},
+    {HT_ACTION_2D_COLORIZED_POLYLINE, ogl_routine(OGL_Draw_2D_Colorized_Polyline)},
+    {HT_ACTION_DC_COLORIZED_POLYLINE, ogl_routine(OGL_Draw_DC_Colorized_Polyline)},
+    {HT_ACTION_2DI_COLORIZED_POLYLINE, ogl_routine(OGL_Draw_2DI_Colorized_Polyline)},
+    {HT_ACTION_DCI_COLORIZED_POLYLINE, ogl_routine(OGL_Draw_DCI_Colorized_Polyline)},
+    {HT_ACTION_2D_GOURAUD_POLYLINE, ogl_routine(OGL_Draw_2D_Gouraud_Polyline)},
+    {HT_ACTION_DC_GOURAUD_POLYLINE, ogl_routine(OGL_Draw_DC_Gouraud_Polyline)},
+    {HT_ACTION_2DI_GOURAUD_POLYLINE, ogl_routine(OGL_Draw_2DI_Gouraud_Polyline)},
+    {HT_ACTION_DCI_GOURAUD_POLYLINE, ogl_routine(OGL_Draw_DCI_Gouraud_Polyline)},
+    {HT_ACTION_2D_POLYGON, ogl_routine(OGL_Draw_2D_Polygon)},
+    {HT_ACTION_DC_POLYGON, ogl_routine(OGL_Draw_DC_Polygon)},
+    {HT_ACTION_2DI_POLYGON, ogl_routine(OGL_Draw_2DI_Polygon)},
+    {HT_ACTION_DCI_POLYGON, ogl_routine(OGL_Draw_DCI_Polygon)},
     {HT_ACTION_2D_DOT, ogl_routine(OGL_Draw_2D_Dot)},
     {HT_ACTION_DC_DOT, ogl_routine(OGL_Draw_DC_Dot)},
     {HT_ACTION_2DI_DOT, ogl_routine(OGL_Draw_2DI_Dot)},

@@ -1,0 +1,49 @@
+// The device-coordinate polylines, polygons, polytriangles and textured
+// polytriangles. Each has exactly the type of the host routine it replaces and
+// hands that routine every case it does not draw, arguments unchanged.
+#pragma once
+
+#include "core/ogl_device.h"
+
+decltype(HD_Standard_Draw_2D_Polyline) OGL_Draw_2D_Polyline;
+decltype(HD_Standard_Draw_DC_Polyline) OGL_Draw_DC_Polyline;
+decltype(HD_Standard_Draw_2DI_Polyline) OGL_Draw_2DI_Polyline;
+decltype(HD_Standard_Draw_DCI_Polyline) OGL_Draw_DCI_Polyline;
+decltype(HD_Standard_Draw_2D_Colorized_Polyline) OGL_Draw_2D_Colorized_Polyline;
+decltype(HD_Standard_Draw_DC_Colorized_Polyline) OGL_Draw_DC_Colorized_Polyline;
+decltype(HD_Standard_Draw_2DI_Colorized_Polyline) OGL_Draw_2DI_Colorized_Polyline;
+decltype(HD_Standard_Draw_DCI_Colorized_Polyline) OGL_Draw_DCI_Colorized_Polyline;
+decltype(HD_Standard_Draw_2D_Gouraud_Polyline) OGL_Draw_2D_Gouraud_Polyline;
+decltype(HD_Standard_Draw_DC_Gouraud_Polyline) OGL_Draw_DC_Gouraud_Polyline;
+decltype(HD_Standard_Draw_2DI_Gouraud_Polyline) OGL_Draw_2DI_Gouraud_Polyline;
+decltype(HD_Standard_Draw_DCI_Gouraud_Polyline) OGL_Draw_DCI_Gouraud_Polyline;
+
+decltype(HD_Standard_Draw_2D_Polygon) OGL_Draw_2D_Polygon;
+decltype(HD_Standard_Draw_DC_Polygon) OGL_Draw_DC_Polygon;
+decltype(HD_Standard_Draw_2DI_Polygon) OGL_Draw_2DI_Polygon;
+decltype(HD_Standard_Draw_DCI_Polygon) OGL_Draw_DCI_Polygon;
+
+decltype(HD_Standard_Draw_2D_Polytriangle) OGL_Draw_2D_Polytriangle;
+decltype(HD_Standard_Draw_DC_Polytriangle) OGL_Draw_DC_Polytriangle;
+decltype(HD_Standard_Draw_2DI_Polytriangle) OGL_Draw_2DI_Polytriangle;
+decltype(HD_Standard_Draw_DCI_Polytriangle) OGL_Draw_DCI_Polytriangle;
+decltype(HD_Standard_Draw_2D_Colorized_Polytriangle) OGL_Draw_2D_Colorized_Polytriangle;
+decltype(HD_Standard_Draw_DC_Colorized_Polytriangle) OGL_Draw_DC_Colorized_Polytriangle;
+decltype(HD_Standard_Draw_2DI_Colorized_Polytriangle) OGL_Draw_2DI_Colorized_Polytriangle;
+decltype(HD_Standard_Draw_DCI_Colorized_Polytriangle) OGL_Draw_DCI_Colorized_Polytriangle;
+decltype(HD_Standard_Draw_2D_Gouraud_Polytriangle) OGL_Draw_2D_Gouraud_Polytriangle;
+decltype(HD_Standard_Draw_DC_Gouraud_Polytriangle) OGL_Draw_DC_Gouraud_Polytriangle;
+decltype(HD_Standard_Draw_2DI_Gouraud_Polytriangle) OGL_Draw_2DI_Gouraud_Polytriangle;
+decltype(HD_Standard_Draw_DCI_Gouraud_Polytriangle) OGL_Draw_DCI_Gouraud_Polytriangle;
+
+decltype(HD_Standard_Draw_DC_Textured_Polytriangle) OGL_Draw_DC_Textured_Polytriangle;
+decltype(HD_Standard_Draw_DCI_Textured_Polytriangle) OGL_Draw_DCI_Textured_Polytriangle;
+
+// Short names for the parameter types of the definitions.
+namespace ogl_dc {
+using Renderer = const HT_Renderer_Data*;
+using Rendition = const HT_Rendition*;
+using Points = const HT_Point*;
+using DCI_Points = const HT_DCI_Point*;
+using Colors = const HT_RGB32*;
+}  // namespace ogl_dc
