@@ -4,10 +4,7 @@ Bench_Session::Bench_Session(int w, int h) : width(w), height(h) {
     window = zp::create_window(width, height);
     dc = GetDC(window);
     device = HI_Load_Device(ZEVA_HDI_PATH);
-    device->device_options.set_window_id(window);
-    device->device_options.set_context_id(dc);
-    device->current_options.set_window_size({width, height});
-    device->current_options.set_buffer_depth(32);
+    HI_Attach_Window(device, window, dc, width, height);
     device->establish();
     rendition = HI_Make_Rendition(width, height);
     device->begin_picture(nullptr);

@@ -84,11 +84,7 @@ int main(int argc, char** argv) {
     }
     HWND window = zp::create_window(width, height);
     HDC dc = GetDC(window);
-    device->device_options.set_window_id(window);
-    device->device_options.set_context_id(dc);
-    device->current_options.set_window_size({width, height});
-    device->current_options.set_buffer_depth(32);
-    device->current_options.set_double_buffer(true);
+    HI_Attach_Window(device, window, dc, width, height);
     device->establish();
 
     Scene_Context context{device, width, height};

@@ -42,11 +42,7 @@ void DriverTest::create_device() {
     device = HI_Load_Device(driver_path().c_str());
     ASSERT_NE(device, nullptr) << "cannot load " << driver_path();
     ogl = static_cast<OGL_Device*>(device);
-    device->device_options.set_window_id(window);
-    device->device_options.set_context_id(dc);
-    device->current_options.set_window_size({width, height});
-    device->current_options.set_buffer_depth(32);
-    device->current_options.set_double_buffer(true);
+    HI_Attach_Window(device, window, dc, width, height);
 }
 
 void DriverTest::establish() {
