@@ -152,7 +152,8 @@ bool modelling_product(const HT_Window_Data& window, const GLfloat view[16], GLf
         std::memcpy(out, view, 16 * sizeof(GLfloat));
         return false;
     }
-    with_elements(*m, [view, out](const auto* elements) { multiply_into_float(elements, view, out); });
+    with_elements(*m,
+                  [view, out](const auto* elements) { multiply_into_float(elements, view, out); });
     return true;
 }
 
@@ -206,4 +207,6 @@ void set_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool fa
     load_3d_view(device, rendition, view, facet_front_face);
 }
 
-void restore_front_face(OGL_Device& device) { device.set_front_face(device.front_face_saved); }
+void restore_front_face(OGL_Device& device) {
+    device.set_front_face(device.front_face_saved);
+}

@@ -17,8 +17,7 @@ struct OGL_View_3D {
 };
 
 // Reads camera and matrices (giving data to handles without any) and builds the view.
-void build_3d_view(const OGL_Device& device, const HT_Rendition_Data& rendition,
-                   OGL_View_3D& view);
+void build_3d_view(const OGL_Device& device, const HT_Rendition_Data& rendition, OGL_View_3D& view);
 // Loads a built view; facet_front_face puts the facet token in place of the winding.
 void load_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, const OGL_View_3D& view,
                   bool facet_front_face);

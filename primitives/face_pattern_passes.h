@@ -9,7 +9,9 @@ inline void select_polygon_stipple(OGL_Device& device, int index) {
     if (device.polygon_stipple != index) device.set_polygon_stipple(index);
 }
 
-inline bool has_face_stipple(int pattern) { return pattern >= 0 && pattern < HT_FACE_PATTERN_COUNT; }
+inline bool has_face_stipple(int pattern) {
+    return pattern >= 0 && pattern < HT_FACE_PATTERN_COUNT;
+}
 
 // draw(): one draw of the area in the current colour.
 // paint(): the fill's draw, which sends its own colour (one colour, or an array).

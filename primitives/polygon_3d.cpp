@@ -4,6 +4,6 @@
 
 void OGL_Draw_3D_Polygon(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
                          const HT_Polygon* polygon) {
-    draw_3d<OGL_Area_3D<HT_Polygon, HD_Standard_Draw_3D_Polygon, GL_POLYGON, 3>>(renderer, rendition,
-                                                                              polygon);
+    draw_3d<OGL_Area_3D<HT_Polygon, HD_Standard_Draw_3D_Polygon, GL_POLYGON, 3>>(
+        renderer, rendition, polygon);
 }
