@@ -3,6 +3,8 @@
 #include "primitives/draw_3d.h"
 #include "primitives/primitives_3d.h"
 
+#include <algorithm>
+
 namespace {
 
 void select_line_stipple(OGL_Device& device, int index) {
@@ -21,8 +23,9 @@ struct Polyline_3D {
         return line.weight <= 1 || (line.cap_start == 0 && line.cap_end == 0 && line.join == 0);
     }
 
+    // OpenGL refuses widths below 1 and would keep the last wide one
     static void prepare(OGL_Device& device, const HT_Rendition_Data& r) {
-        device.set_line_width(r.line->weight);
+        device.set_line_width(std::max(r.line->weight, 1));
     }
 
     static void draw(OGL_Device& device, const HT_Rendition_Data& r, int n) {

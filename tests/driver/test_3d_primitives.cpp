@@ -221,6 +221,17 @@ TEST_F(PrimitiveTest, AWideLineWithPlainCapsIsDrawnWide) {
     EXPECT_TRUE(HI_Journal().empty());
 }
 
+TEST_F(PrimitiveTest, AWeightBelowOneAfterAWideLineDrawsThin) {
+    HI_Modify_Line(rendition)->weight = 3;
+    polyline.draw(device, rendition);
+    HT_Rendition thin = HI_Make_Rendition(width, height);
+    HI_Modify_Line(thin)->weight = 0;
+    zp::Trace trace;
+    polyline.draw(device, thin);
+    ASSERT_EQ(trace.named("glLineWidth").size(), 1u);
+    EXPECT_TRUE(has_call(trace, "glLineWidth(1)"));
+}
+
 TEST_F(PrimitiveTest, AreaFacePatternPasses) {
     const Pass_Case cases[] = {
         {"solid with an opaque style: one pass", 64, 1, {fill_text}, {false}, 64},
