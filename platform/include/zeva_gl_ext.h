@@ -50,7 +50,11 @@ inline To zeva_function_cast(From function) {
 #define GL_FACET_NORMAL_ARRAY_VUZ 0x85D1
 #define GL_FACET_COLOR_ARRAY_VUZ 0x85D2
 
-// Buffer kinds for glNewBufferRegion ("GL_KTX_buffer_region").
+// Buffer kinds for glNewBufferRegion ("GL_KTX_buffer_region"). glReadBufferRegion takes the
+// lower-left corner of the window rectangle to save; glDrawBufferRegion takes a part of the region
+// counted from its lower-left corner and puts that part's upper-left corner at (x_dest, y_dest),
+// window coordinates counted from the top row down. The platform emulates front, back and depth
+// regions (front and back are the left buffers of a stereo window).
 #define GL_KTX_FRONT_REGION 0x0
 #define GL_KTX_BACK_REGION 0x1
 #define GL_KTX_Z_REGION 0x2

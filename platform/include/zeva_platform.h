@@ -49,6 +49,9 @@ ZP_API void set_gl_strings(HWND window, const GLStrings& strings);
 ZP_API void offer_recording_entry_points(bool offer);
 // What a recording entry point returns (converted to its result type); 0 until set.
 ZP_API void set_entry_point_result(const std::string& name, uintptr_t result);
+// While on, wglGetProcAddress answers with the platform's own implementations of the board
+// extensions the window's override lists ("GL_KTX_buffer_region"), ahead of recording ones.
+ZP_API void emulate_board_extensions(HWND window, bool on);
 ZP_API void set_desktop_size(int width, int height);  // default 1920x1080
 
 // One traced call: name, the text "name(arg, arg, ...)", each argument's text and raw value

@@ -1,6 +1,7 @@
 // WGL: rendering contexts over EGL contexts, current per thread, bound to a window's buffers.
 #include <memory>
 
+#include "buffer_region.h"
 #include "platform_internal.h"
 
 using namespace zp::detail;
@@ -108,6 +109,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (!c) return FALSE;
     if (c == current.context) release_current();
     if (c->owner != std::thread::id()) return FALSE;
+    release_buffer_regions(*c);
     destroy_egl_context(c->egl);
     contexts().erase(context);
     return TRUE;
@@ -124,9 +126,10 @@ HDC WINAPI wglGetCurrentDC(void) {
 PROC WINAPI wglGetProcAddress(LPCSTR name) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!name || !current.context || !current.context->window) return nullptr;
-    const auto& extensions = current.context->window->strings.extensions;
-    if (!extensions) return nullptr;
-    return recording_entry_point(name, *extensions);
+    const Window& window = *current.context->window;
+    if (!window.strings.extensions) return nullptr;
+    if (PROC emulated = emulated_entry_point(name, window)) return emulated;
+    return recording_entry_point(name, *window.strings.extensions);
 }
 
 }  // extern "C"
