@@ -6,5 +6,14 @@ class OGL_Device;
 // true until the first establish of the process has chosen the message language
 extern bool first_establish;
 
+// Chooses the message language and warns once when OpenGL is the system's software renderer.
 void choose_language_and_warn(OGL_Device& device);
+// Writes ZEVAhdi.txt beside the executable when the registry switch is on; context current.
 void write_context_log(OGL_Device& device);
+
+// ViroVIV's vivGetVar, found in dezo.exe: a variable's text comes back in the record.
+constexpr int viv_string_result = 5100;
+struct Viv_Result {
+    const char* string_value;
+};
+extern "C" typedef int (*Viv_Get_Var)(const char* name, Viv_Result* result);

@@ -42,11 +42,17 @@ typedef uint32_t ULONG;
 typedef float FLOAT;
 typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
+typedef uintptr_t ULONG_PTR;
 typedef intptr_t LONG_PTR;
 typedef void* LPVOID;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
 typedef void* HANDLE;
+typedef WORD LANGID;
+typedef BYTE* LPBYTE;
+typedef DWORD* LPDWORD;
+typedef LONG LSTATUS;
+typedef DWORD REGSAM;
 
 #define ZP_DECLARE_HANDLE(name) \
     struct name##__;            \
@@ -56,9 +62,11 @@ ZP_DECLARE_HANDLE(HGLRC);
 ZP_DECLARE_HANDLE(HWND);
 ZP_DECLARE_HANDLE(HPALETTE);
 ZP_DECLARE_HANDLE(HINSTANCE);
+ZP_DECLARE_HANDLE(HKEY);
 #undef ZP_DECLARE_HANDLE
 typedef HINSTANCE HMODULE;
 typedef void* HGDIOBJ;
+typedef HKEY* PHKEY;
 
 typedef INT_PTR(WINAPI* PROC)(void);
 typedef INT_PTR(WINAPI* FARPROC)(void);
@@ -75,6 +83,15 @@ typedef INT_PTR(WINAPI* FARPROC)(void);
 #define DLL_PROCESS_ATTACH 1
 #define DLL_THREAD_ATTACH 2
 #define DLL_THREAD_DETACH 3
+
+#define MAX_PATH 260
+
+// ---- error codes ----
+#define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_MORE_DATA 234L
 
 // ---- pixel formats ----
 typedef struct tagPIXELFORMATDESCRIPTOR {
@@ -173,6 +190,57 @@ WINAPI_IMPORT BOOL WINAPI FreeLibrary(HMODULE module);
 WINAPI_IMPORT FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR proc_name);
 WINAPI_IMPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size);
 
+// ---- language ids: primary language in the low ten bits, sublanguage above ----
+#define MAKELANGID(primary, sub) ((WORD)((((WORD)(sub)) << 10) | (WORD)(primary)))
+#define PRIMARYLANGID(lang) ((WORD)(lang) & 0x3FF)
+#define SUBLANGID(lang) ((WORD)(lang) >> 10)
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define LANG_GERMAN 0x07
+#define SUBLANG_DEFAULT 0x01
+WINAPI_IMPORT LANGID WINAPI GetUserDefaultLangID(void);
+WINAPI_IMPORT LANGID WINAPI GetSystemDefaultLangID(void);
+
+// ---- INI files ----
+WINAPI_IMPORT DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback,
+                                                    LPSTR out, DWORD size, LPCSTR file_name);
+
+// ---- string resources ----
+// On Linux a module carries its string table as the exported array zp_string_table, ended by an
+// entry whose text is null; LoadStringA finds it through the module handle. A module declares it
+// with ZP_STRING_TABLE = { {1, "text"}, ..., {0, 0} };
+typedef struct ZP_STRING_RESOURCE {
+    UINT id;
+    LPCSTR text;
+} ZP_STRING_RESOURCE;
+#ifdef __cplusplus
+#define ZP_STRING_TABLE \
+    extern "C" __attribute__((visibility("default"))) const ZP_STRING_RESOURCE zp_string_table[]
+#else
+#define ZP_STRING_TABLE \
+    __attribute__((visibility("default"))) const ZP_STRING_RESOURCE zp_string_table[]
+#endif
+WINAPI_IMPORT int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+
+// ---- registry ----
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)((LONG)0x80000000))
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
+#define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)((LONG)0x80000002))
+#define HKEY_USERS ((HKEY)(ULONG_PTR)((LONG)0x80000003))
+#define KEY_QUERY_VALUE 0x0001
+#define KEY_ENUMERATE_SUB_KEYS 0x0008
+#define KEY_READ 0x20019
+#define REG_NONE 0
+#define REG_SZ 1
+#define REG_EXPAND_SZ 2
+#define REG_BINARY 3
+#define REG_DWORD 4
+WINAPI_IMPORT LSTATUS WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM access,
+                                           PHKEY result);
+WINAPI_IMPORT LSTATUS WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
+                                              LPDWORD type, LPBYTE data, LPDWORD data_size);
+WINAPI_IMPORT LSTATUS WINAPI RegCloseKey(HKEY key);
+
 // ---- GDI ----
 WINAPI_IMPORT int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes,
                                              LPPIXELFORMATDESCRIPTOR descriptor);
@@ -189,6 +257,32 @@ WINAPI_IMPORT HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 WINAPI_IMPORT HWND WINAPI GetDesktopWindow(void);
 WINAPI_IMPORT HDC WINAPI GetDC(HWND window);
 WINAPI_IMPORT int WINAPI ReleaseDC(HWND window, HDC dc);
+
+#define MB_OK 0x00000000L
+#define MB_OKCANCEL 0x00000001L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_CANCELTRYCONTINUE 0x00000006L
+#define MB_TYPEMASK 0x0000000FL
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONASTERISK 0x00000040L
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
+WINAPI_IMPORT int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // ---- WGL ----
 WINAPI_IMPORT HGLRC WINAPI wglCreateContext(HDC dc);

@@ -87,7 +87,42 @@ class ZP_API Trace {
     mutable std::mutex mutex_;
 };
 
-// Drops string overrides, recording offers, entry point results and the desktop size.
+// ---- the rest of the small Windows: registry, INI files, languages, modules, message boxes ----
+
+// The registry is a REGEDIT4 text file, read again at every RegOpenKeyExA; by default
+// $HOME/.zeva/registry.reg. An empty path or a missing file is an empty registry.
+ZP_API void set_registry_file(const std::string& path);
+ZP_API std::string registry_file();
+
+// The Windows directory, where INI files named without a directory are found; by default
+// $HOME/.zeva. Empty: such names find no file.
+ZP_API void set_windows_directory(const std::string& path);
+ZP_API std::string windows_directory();
+
+// What GetUserDefaultLangID and GetSystemDefaultLangID answer. By default the user's language
+// comes from LC_ALL, LC_MESSAGES or LANG (the first one set) and the system's from LANG, each
+// 0x0409 (English, United States) when it names no language Windows has an id for.
+ZP_API void set_user_default_lang_id(LANGID id);
+ZP_API void set_system_default_lang_id(LANGID id);
+
+// Every MessageBoxA reaches the hook, is printed to stderr and is answered at once with the
+// first button of its kind (IDOK for MB_OK).
+struct MessageBoxCall {
+    HWND owner = nullptr;
+    std::string text, caption;
+    UINT type = 0;
+};
+using MessageBoxHook = std::function<void(const MessageBoxCall&)>;
+ZP_API void set_message_box_hook(MessageBoxHook hook);
+
+// LoadLibraryA reports each name it is given and whether a module came of it. A name without a
+// directory is looked for in the executable's directory first, then by the system's loader.
+using LoadLibraryHook = std::function<void(const std::string& name, bool loaded)>;
+ZP_API void set_load_library_hook(LoadLibraryHook hook);
+
+// Drops string overrides, recording offers, entry point results, the desktop size and the hooks;
+// leaves an empty registry, no Windows directory and English (0x0409) language ids, so that no
+// setting of the developer's account reaches a test.
 ZP_API void reset_for_tests();
 
 }  // namespace zp

@@ -140,4 +140,11 @@ class InternalScope {
 PROC recording_entry_point(const std::string& name, const std::string& extensions);
 void reset_recording();
 
+// reset_for_tests of the registry, INI files, language ids, message boxes and LoadLibraryA.
+void reset_registry();
+void reset_profiles();
+void reset_languages();
+void reset_message_box();
+void reset_load_library_hook();
+
 }  // namespace zp::detail

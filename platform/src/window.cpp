@@ -339,6 +339,11 @@ void reset_for_tests() {
     r.desktop_width = default_desktop_width;
     r.desktop_height = default_desktop_height;
     reset_recording();
+    reset_registry();
+    reset_profiles();
+    reset_languages();
+    reset_message_box();
+    reset_load_library_hook();
 }
 
 }  // namespace zp
