@@ -210,3 +210,18 @@ void set_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool fa
 void restore_front_face(OGL_Device& device) {
     device.set_front_face(device.front_face_saved);
 }
+
+bool ensure_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool facet_front_face) {
+    if (device.view_key == rendition.window->id) {
+        if (facet_front_face)
+            device.set_front_face(OGL_FACET_FRONT_FACE);
+        else
+            restore_front_face(device);
+        return true;
+    }
+    OGL_View_3D view;
+    build_3d_view(device, rendition, view);
+    if (!view.drawable) return false;
+    load_3d_view(device, rendition, view, facet_front_face);
+    return true;
+}

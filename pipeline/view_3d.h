@@ -26,6 +26,11 @@ void set_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool fa
 // On a view-key hit: the winding a facet path may have replaced comes back.
 void restore_front_face(OGL_Device& device);
 
+// The view rule of every 3D action: the view is loaded on a key miss only, and a
+// hit restores the winding (or puts the facet token). False when the view cannot
+// be drawn (a degenerate camera): nothing has been set and the host must draw.
+bool ensure_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool facet_front_face);
+
 // The viewing matrix of a window in OpenGL eye space, and the modelling product
 // over it; the stereo eyes build theirs the same way.
 void eye_view_matrix(const HT_Window_Data& window, GLfloat view[16]);

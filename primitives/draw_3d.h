@@ -15,20 +15,6 @@ inline void point_pointer(const HT_Point_Set_Data& geometry) {
         glVertexPointer(3, GL_FLOAT, 0, geometry.points);
 }
 
-// The view is loaded on a key miss only; a view OpenGL cannot draw (a degenerate
-// camera) sends the primitive to the host before anything is set.
-inline bool prepare_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition) {
-    if (device.view_key == rendition.window->id) {
-        restore_front_face(device);
-        return true;
-    }
-    OGL_View_3D view;
-    build_3d_view(device, rendition, view);
-    if (!view.drawable) return false;
-    load_3d_view(device, rendition, view, false);
-    return true;
-}
-
 template <class Kind>
 void draw_3d(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
              const typename Kind::Handle* primitive) {
@@ -40,7 +26,7 @@ void draw_3d(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
 
     device.select_back_buffer();
     classify_cutting_planes(device, r);
-    if (!Kind::accepts(r) || device.cutting_state == 2 || !prepare_3d_view(device, r)) {
+    if (!Kind::accepts(r) || device.cutting_state == 2 || !ensure_3d_view(device, r, false)) {
         Kind::host(renderer, rendition, primitive);
         return;
     }
