@@ -18,11 +18,16 @@ std::vector<HT_DCI_Point> wide_shape(const Dc_Action& action) {
 }
 
 TEST_F(DcActionsTest, ConstructionInstallsTheThirty) {
-    const int slots[] = {HT_ACTION_2D_POLYTRIANGLE, HT_ACTION_DCI_GOURAUD_POLYTRIANGLE,
-                         HT_ACTION_DC_TEXTURED_POLYTRIANGLE, HT_ACTION_DCI_TEXTURED_POLYTRIANGLE,
-                         HT_ACTION_2D_POLYLINE, HT_ACTION_DCI_GOURAUD_POLYLINE,
-                         HT_ACTION_2D_POLYGON, HT_ACTION_DCI_POLYGON};
-    for (int first = HT_ACTION_2D_POLYTRIANGLE; first <= HT_ACTION_DCI_GOURAUD_POLYTRIANGLE; ++first)
+    const int slots[] = {HT_ACTION_2D_POLYTRIANGLE,
+                         HT_ACTION_DCI_GOURAUD_POLYTRIANGLE,
+                         HT_ACTION_DC_TEXTURED_POLYTRIANGLE,
+                         HT_ACTION_DCI_TEXTURED_POLYTRIANGLE,
+                         HT_ACTION_2D_POLYLINE,
+                         HT_ACTION_DCI_GOURAUD_POLYLINE,
+                         HT_ACTION_2D_POLYGON,
+                         HT_ACTION_DCI_POLYGON};
+    for (int first = HT_ACTION_2D_POLYTRIANGLE; first <= HT_ACTION_DCI_GOURAUD_POLYTRIANGLE;
+         ++first)
         EXPECT_EQ(device->actions[first].enabled, 1) << "slot " << first;
     for (int first = HT_ACTION_2D_POLYLINE; first <= HT_ACTION_DCI_GOURAUD_POLYLINE; ++first)
         EXPECT_EQ(device->actions[first].enabled, 1) << "slot " << first;

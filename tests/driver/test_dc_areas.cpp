@@ -54,9 +54,9 @@ TEST_F(DcAreaTest, FacePatternsInTheFourModesMatchTheHostsPatternsBitForBit) {
     // diagonal hatches both ways and staggered blocks: none is its own mirror image
     const int patterns[] = {13, 20, 70};
     finish_picture();
-    for (const char* name : {"HD_Standard_Draw_DC_Polygon", "HD_Standard_Draw_2DI_Polygon",
-                             "HD_Standard_Draw_DCI_Polytriangle",
-                             "HD_Standard_Draw_2D_Gouraud_Polytriangle"}) {
+    for (const char* name :
+         {"HD_Standard_Draw_DC_Polygon", "HD_Standard_Draw_2DI_Polygon",
+          "HD_Standard_Draw_DCI_Polytriangle", "HD_Standard_Draw_2D_Gouraud_Polytriangle"}) {
         const Dc_Action& action = action_named(name);
         SCOPED_TRACE(name);
         next_picture();
@@ -80,9 +80,9 @@ TEST_F(DcAreaTest, FacePatternsInTheFourModesMatchTheHostsPatternsBitForBit) {
                 bool good = true;
                 for (int y = 12 * mode; good && y < 12 * mode + 12; ++y)
                     for (int x = 16 * p; good && x < 16 * p + 16; ++x)
-                        good = probe_pixel_rgba(x, y,
-                                                rgba_of(patterned(mode, ink(patterns[p], x, y), red,
-                                                                  blue, grey)));
+                        good = probe_pixel_rgba(
+                            x, y,
+                            rgba_of(patterned(mode, ink(patterns[p], x, y), red, blue, grey)));
             }
         }
     }
@@ -147,8 +147,7 @@ TEST_F(DcAreaTest, ColorizedStripFillsTriangleIWithColourI) {
     clear_to(black);
     HT_Rendition r = HI_Make_Rendition(width, height);
     const std::vector<HT_RGB32> colors = {red, green, blue};  // none for points 3 and 4
-    HI_Draw_DC_Colorized_Polytriangle(device, &r, 5, five_point_strip.data(), colors.data(),
-                                      false);
+    HI_Draw_DC_Colorized_Polytriangle(device, &r, 5, five_point_strip.data(), colors.data(), false);
     EXPECT_EQ(ogl->current_color, 0u);
     finish_picture();
     // near each triangle's centroid

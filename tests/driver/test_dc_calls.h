@@ -59,10 +59,10 @@ struct Dc_Action {
 #define DC_NO_COLORS
 #define DC_COLORS , c.colors
 #define DC_COLORS_AND_FLAG , c.colors, c.single_color
-#define DC_FAMILY(NAME, FORM, TAIL)                                  \
-    DC_ACTION(2D_##NAME, FORM, false, true, c.points TAIL),          \
-        DC_ACTION(DC_##NAME, FORM, false, false, c.points TAIL),     \
-        DC_ACTION(2DI_##NAME, FORM, true, true, c.dci_points TAIL),  \
+#define DC_FAMILY(NAME, FORM, TAIL)                                 \
+    DC_ACTION(2D_##NAME, FORM, false, true, c.points TAIL),         \
+        DC_ACTION(DC_##NAME, FORM, false, false, c.points TAIL),    \
+        DC_ACTION(2DI_##NAME, FORM, true, true, c.dci_points TAIL), \
         DC_ACTION(DCI_##NAME, FORM, true, false, c.dci_points TAIL)
 
 inline const std::vector<Dc_Action>& dc_actions() {
@@ -114,15 +114,14 @@ struct Dc_Arguments {
     }
 
     Dc_Call call(const HT_Renderer_Data* renderer, const HT_Rendition* rendition) const {
-        return {renderer,      rendition,          int(points.size()), points.data(),
-                dci_points.data(), colors.data(),  single_color,       parameters.data(),
-                extras.data(), normals};
+        return {renderer,      rendition,    int(points.size()), points.data(), dci_points.data(),
+                colors.data(), single_color, parameters.data(),  extras.data(), normals};
     }
 };
 
 // The corners of a rectangle in the order each kind of area takes them.
-inline std::vector<HT_DCI_Point> rectangle(const Dc_Action& action, int left, int bottom,
-                                           int right, int top) {
+inline std::vector<HT_DCI_Point> rectangle(const Dc_Action& action, int left, int bottom, int right,
+                                           int top) {
     if (action.form == Dc_Form::polygon)
         return {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
     return {{left, bottom, 0}, {right, bottom, 0}, {left, top, 0}, {right, top, 0}};

@@ -17,15 +17,23 @@ struct Handover_Case {
     std::function<void(DcTest&, const HT_Rendition&)> prepare;
 };
 
-bool lines(const Dc_Action& a) { return a.is_line(); }
-bool areas(const Dc_Action& a) { return !a.is_line(); }
-bool textured(const Dc_Action& a) { return a.form == Dc_Form::textured; }
+bool lines(const Dc_Action& a) {
+    return a.is_line();
+}
+bool areas(const Dc_Action& a) {
+    return !a.is_line();
+}
+bool textured(const Dc_Action& a) {
+    return a.form == Dc_Form::textured;
+}
 // the forms that need a colour array of their own
 bool colour_arrays(const Dc_Action& a) {
     return a.form == Dc_Form::colorized || a.form == Dc_Form::gouraud;
 }
 
-void line_pattern(const HT_Rendition& r, int pattern) { HI_Modify_Line(r)->pattern = pattern; }
+void line_pattern(const HT_Rendition& r, int pattern) {
+    HI_Modify_Line(r)->pattern = pattern;
+}
 void wide_line(const HT_Rendition& r, int cap_start, int cap_end, int join) {
     HT_Line_Data* line = HI_Modify_Line(r);
     line->weight = 3;
@@ -33,7 +41,9 @@ void wide_line(const HT_Rendition& r, int cap_start, int cap_end, int join) {
     line->cap_end = cap_end;
     line->join = join;
 }
-void face_pattern(const HT_Rendition& r, int pattern) { HI_Modify_Face(r)->pattern = pattern; }
+void face_pattern(const HT_Rendition& r, int pattern) {
+    HI_Modify_Face(r)->pattern = pattern;
+}
 
 const Handover_Case handover_cases[] = {
     {"line pattern 4", lines, [](DcTest&, const HT_Rendition& r) { line_pattern(r, 4); }},
@@ -44,8 +54,7 @@ const Handover_Case handover_cases[] = {
      [](DcTest&, const HT_Rendition& r) { wide_line(r, 0, 1, 0); }},
     {"wide line, equal caps not 0", lines,
      [](DcTest&, const HT_Rendition& r) { wide_line(r, 2, 2, 0); }},
-    {"wide line, mitre join", lines,
-     [](DcTest&, const HT_Rendition& r) { wide_line(r, 0, 0, 1); }},
+    {"wide line, mitre join", lines, [](DcTest&, const HT_Rendition& r) { wide_line(r, 0, 0, 1); }},
     {"face pattern 73", areas, [](DcTest&, const HT_Rendition& r) { face_pattern(r, 73); }},
     {"face pattern -1", areas, [](DcTest&, const HT_Rendition& r) { face_pattern(r, -1); }},
     {"wrap s 0", textured,
@@ -65,8 +74,7 @@ const Handover_Case handover_cases[] = {
     {"a material without texture", textured,
      [](DcTest&, const HT_Rendition& r) {
          HI_Assign(HI_Modify_Colors(r)->material,
-                   static_cast<HT_Material_Data*>(
-                       new HT_Material_Specular(HT_RGB{1, 1, 1}, 1.0f)));
+                   static_cast<HT_Material_Data*>(new HT_Material_Specular(HT_RGB{1, 1, 1}, 1.0f)));
      }},
     {"no colour array to be had", colour_arrays,
      [](DcTest&, const HT_Rendition&) { HI_Fail_Next_Allocation(); }},
@@ -90,8 +98,8 @@ TEST_F(DcHandoverTest, CasesTheDriverLeavesReachTheHostUnchanged) {
             HI_Clear_Journal();
             zp::Trace trace;
             action.call(call);
-            EXPECT_TRUE(trace.calls().empty()) << trace.calls().size() << " GL calls, the first "
-                                               << trace.calls()[0].text;
+            EXPECT_TRUE(trace.calls().empty())
+                << trace.calls().size() << " GL calls, the first " << trace.calls()[0].text;
             const std::vector<HI_Journal_Entry> journal = HI_Journal();
             ASSERT_EQ(journal.size(), 1u);
             EXPECT_EQ(journal[0].routine, action.host_routine);

@@ -37,9 +37,9 @@ const OGL_Line_Stipple stipples[4] = {{1, 0xFFFF}, {2, 0x1F1F}, {2, 0x3333}, {2,
 
 TEST_F(DcPolylineTest, StippleRunsFollowFactorAndPatternAndOnlyModeOneFillsTheGaps) {
     clear_to(black);
-    const Stipple_Case cases[] = {{1, 0, false}, {2, 0, false}, {3, 0, false}, {1, 1, true},
-                                  {2, 1, true},  {3, 1, true},  {2, 2, false}, {2, 3, false},
-                                  {0, 1, false}};
+    const Stipple_Case cases[] = {{1, 0, false}, {2, 0, false}, {3, 0, false},
+                                  {1, 1, true},  {2, 1, true},  {3, 1, true},
+                                  {2, 2, false}, {2, 3, false}, {0, 1, false}};
     int row = 2;
     for (const Stipple_Case& c : cases) {
         HT_Rendition r = styled_line(c.pattern, c.mode);

@@ -23,7 +23,9 @@ struct Textured_Square {
 };
 
 // Pixels as the image's rows give them, top row first: blue, green, red, alpha in memory.
-HT_RGB32 bgra(unsigned b, unsigned g, unsigned r, unsigned a) { return rgb32(r, g, b, a); }
+HT_RGB32 bgra(unsigned b, unsigned g, unsigned r, unsigned a) {
+    return rgb32(r, g, b, a);
+}
 
 TEST_F(DcTexturedTest, ImageRowsAndBytesReachOpenGLBottomRowFirstInRGBA) {
     HT_Rendition r = HI_Make_Rendition(width, height);

@@ -81,7 +81,8 @@ TEST_F(DcViewTest, PolygonOffsetIsSentOnceAndSwitchedOffAtZero) {
     HI_Draw_DC_Dot(device, &none, &a, &red);
     EXPECT_FALSE(ogl->polygon_offset_on);
     const auto texts = trace.texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "glDisable(GL_POLYGON_OFFSET_FILL)"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "glDisable(GL_POLYGON_OFFSET_FILL)"),
+              texts.end());
 }
 
 TEST_F(DcViewTest, ScissorOfZeroBoxAfterForgetCountsAsSet) {
