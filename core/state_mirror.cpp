@@ -57,7 +57,10 @@ void OGL_Device::lighting_off() {
     if (!lighting_on) return;
     ogl_enable(lighting_on, GL_LIGHTING, false);
     ogl_enable(normalize_on, GL_NORMALIZE, false);
+    if (!color_material_on) return;
     ogl_enable(color_material_on, GL_COLOR_MATERIAL, false);
+    // tracking left the last colour in the material's ambient and diffuse
+    diffuse_cache[0] = ambient_cache_material[0] = -1.0f;
 }
 
 // A stereo routine chooses its own buffer; everything else draws to the back buffer.
