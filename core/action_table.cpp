@@ -3,7 +3,11 @@
 
 #include "dc/dc_actions.h"
 #include "dc/dc_primitives.h"
+#include "dc/image_actions.h"
+#include "primitives/linestrip.h"
+#include "primitives/markerstrip.h"
 #include "primitives/primitives_3d.h"
+#include "primitives/tristrip.h"
 
 const std::vector<OGL_Action> construction_actions = {
     {HT_ACTION_2D_POLYTRIANGLE, ogl_routine(OGL_Draw_2D_Polytriangle)},
@@ -40,12 +44,21 @@ const std::vector<OGL_Action> construction_actions = {
     {HT_ACTION_DC_DOT, ogl_routine(OGL_Draw_DC_Dot)},
     {HT_ACTION_2DI_DOT, ogl_routine(OGL_Draw_2DI_Dot)},
     {HT_ACTION_DCI_DOT, ogl_routine(OGL_Draw_DCI_Dot)},
+    {HT_ACTION_DCI_IMAGE, ogl_routine(OGL_Draw_DCI_Image)},
+    {HT_ACTION_DCI_RGB32_RASTERS, ogl_routine(OGL_Draw_DCI_RGB32_Rasters)},
+    {HT_ACTION_DCI_DEPTH16_RASTERS, ogl_routine(OGL_Draw_DCI_Depth16_Rasters)},
+    {HT_ACTION_DCI_DEPTH32_RASTERS, ogl_routine(OGL_Draw_DCI_Depth32_Rasters)},
+    {HT_ACTION_GET_IMAGE, ogl_routine(OGL_Get_Image)},
+    {HT_ACTION_GET_DEPTH_IMAGE, ogl_routine(OGL_Get_Depth_Image)},
     {HT_ACTION_CLEAR_WINDOW, ogl_routine(OGL_Clear_Window)},
     {HT_ACTION_CLEAR_DEPTH, ogl_routine(OGL_Clear_Depth)},
 };
 
 // The 3D routines join this table as they are built.
 const std::vector<OGL_Action> establish_actions = {
+    {HT_ACTION_3D_TRISTRIP, ogl_routine(OGL_Draw_3D_Tristrip)},
+    {HT_ACTION_3D_LINESTRIP, ogl_routine(OGL_Draw_3D_Linestrip)},
+    {HT_ACTION_3D_MARKERSTRIP, ogl_routine(OGL_Draw_3D_Markerstrip)},
     {HT_ACTION_3D_POLYTRIANGLE, ogl_routine(OGL_Draw_3D_Polytriangle)},
     {HT_ACTION_3D_POLYLINE, ogl_routine(OGL_Draw_3D_Polyline)},
     {HT_ACTION_3D_POLYMARKER, ogl_routine(OGL_Draw_3D_Polymarker)},
