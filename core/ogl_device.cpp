@@ -50,10 +50,10 @@ OGL_Device::OGL_Device() {
 OGL_Device::~OGL_Device() {
     wglMakeCurrent(nullptr, nullptr);
     if (gl_context) wglDeleteContext(gl_context);
-    HT_Release(right_camera);
-    HT_Release(left_camera);
-    HT_Release(right_rendition);
-    HT_Release(left_rendition);
+    right_camera.set(nullptr);
+    left_camera.set(nullptr);
+    right_rendition.set(nullptr);
+    left_rendition.set(nullptr);
     DeleteCriticalSection(&device_lock);
 }
 

@@ -134,10 +134,9 @@ public:
     bool stereo_requested = false;
     bool stereo_on = false;
     int stereo_key = 0;
-    HT_Rendition_Data* left_rendition = nullptr;
-    HT_Rendition_Data* right_rendition = nullptr;
-    HT_Camera_Data* left_camera = nullptr;
-    HT_Camera_Data* right_camera = nullptr;
+    // counted references, dropped by the destructor, cameras first
+    HT_Rendition left_rendition, right_rendition;
+    HT_Camera left_camera, right_camera;
     float left_modelview[16] = {}, right_modelview[16] = {};
 };
 

@@ -22,4 +22,14 @@ struct OGL_Area_3D {
             draw_area();
         });
     }
+
+    static void draw_stereo(OGL_Device& device, const HT_Rendition_Data& r, int n) {
+        draw(device, r, n);
+        switch_eye(device);
+        // a solid area repeats only its draw: colour and stipple are still in place
+        if (r.face->pattern == HT_SOLID_FACE_PATTERN)
+            glDrawArrays(Primitive, 0, n);
+        else
+            draw(device, r, n);
+    }
 };

@@ -1,10 +1,12 @@
-// The frame every unlit 3D primitive follows: point count, buffer, cutting-plane
-// verdict, acceptance, view, planes, state, draw. A primitive kind supplies its
-// handle type, host routine, minimum count, acceptance test and passes.
+// The frame every unlit 3D primitive follows: point count, stereo dispatch,
+// buffer, cutting-plane verdict, acceptance, view, planes, state, draw. A
+// primitive kind supplies its handle type, host routine, minimum count,
+// acceptance test, passes for one view and passes for both eyes.
 #pragma once
 
 #include "core/ogl_device.h"
 #include "pipeline/cutting_planes.h"
+#include "pipeline/stereo.h"
 #include "pipeline/view_3d.h"
 
 // Points go to OpenGL straight from the host's record; doubles when it has them.
@@ -15,6 +17,32 @@ inline void point_pointer(const HT_Point_Set_Data& geometry) {
         glVertexPointer(3, GL_FLOAT, 0, geometry.points);
 }
 
+// Unlit, unculled, flat, from the vertex array alone.
+template <class Kind>
+void set_up_3d_draw(OGL_Device& device, const HT_Rendition_Data& r,
+                    const HT_Point_Set_Data& geometry) {
+    ogl_enable(device.cull_face_on, GL_CULL_FACE, false);
+    device.lighting_off();
+    Kind::prepare(device, r);
+    device.set_shade_model(GL_FLAT);
+    device.use_vertex_array_only();
+    point_pointer(geometry);
+}
+
+template <class Kind>
+void draw_3d_stereo(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                    const typename Kind::Handle* primitive) {
+    OGL_Device& device = *ogl_device(renderer);
+    const HT_Rendition_Data& r = rendition_data(rendition);
+    const HT_Segment_Set_Data& geometry = *primitive->data;
+    draw_stereo(
+        renderer, rendition, primitive, Kind::host, false, [&r] { return Kind::accepts(r); },
+        [&] {
+            set_up_3d_draw<Kind>(device, r, geometry);
+            Kind::draw_stereo(device, r, geometry.point_count);
+        });
+}
+
 template <class Kind>
 void draw_3d(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
              const typename Kind::Handle* primitive) {
@@ -23,6 +51,10 @@ void draw_3d(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
     const HT_Segment_Set_Data* geometry = primitive->data;
     const int n = geometry ? geometry->point_count : 0;
     if (n < Kind::minimum_points) return;
+    if (wants_stereo(device, r)) {
+        draw_3d_stereo<Kind>(renderer, rendition, primitive);
+        return;
+    }
 
     device.select_back_buffer();
     classify_cutting_planes(device, r);
@@ -31,11 +63,6 @@ void draw_3d(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
         return;
     }
     apply_cutting_planes(device, r);
-    ogl_enable(device.cull_face_on, GL_CULL_FACE, false);
-    device.lighting_off();
-    Kind::prepare(device, r);
-    device.set_shade_model(GL_FLAT);
-    device.use_vertex_array_only();
-    point_pointer(*geometry);
+    set_up_3d_draw<Kind>(device, r, *geometry);
     Kind::draw(device, r, n);
 }

@@ -28,7 +28,10 @@ struct Polyline_3D {
         device.set_line_width(std::max(r.line->weight, 1));
     }
 
-    static void draw(OGL_Device& device, const HT_Rendition_Data& r, int n) {
+    // The opaque pre-pass and the main pass of one view. stipple_on: whether
+    // GL_LINE_STIPPLE is on; the second eye finds it on and its pre-pass is
+    // solid through the solid entry.
+    static void passes(OGL_Device& device, const HT_Rendition_Data& r, int n, bool& stipple_on) {
         const int pattern = r.line->pattern;
         if (pattern != 0 && r.pattern_style->mode == 1) {
             device.set_color(r.colors->contrast_color);
@@ -37,9 +40,25 @@ struct Polyline_3D {
         }
         device.set_color(r.colors->color);
         select_line_stipple(device, pattern);
-        if (pattern != 0) glEnable(GL_LINE_STIPPLE);
+        if (pattern != 0 && !stipple_on) {
+            glEnable(GL_LINE_STIPPLE);
+            stipple_on = true;
+        }
         glDrawArrays(GL_LINE_STRIP, 0, n);
-        if (pattern != 0) glDisable(GL_LINE_STIPPLE);
+    }
+
+    static void draw(OGL_Device& device, const HT_Rendition_Data& r, int n) {
+        bool stipple_on = false;
+        passes(device, r, n, stipple_on);
+        if (stipple_on) glDisable(GL_LINE_STIPPLE);
+    }
+
+    static void draw_stereo(OGL_Device& device, const HT_Rendition_Data& r, int n) {
+        bool stipple_on = false;
+        passes(device, r, n, stipple_on);
+        switch_eye(device);
+        passes(device, r, n, stipple_on);
+        if (stipple_on) glDisable(GL_LINE_STIPPLE);
     }
 };
 

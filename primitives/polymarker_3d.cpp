@@ -17,6 +17,12 @@ struct Polymarker_3D {
         device.set_color(r.colors->color);
         glDrawArrays(GL_POINTS, 0, n);
     }
+
+    static void draw_stereo(OGL_Device& device, const HT_Rendition_Data& r, int n) {
+        draw(device, r, n);
+        switch_eye(device);
+        glDrawArrays(GL_POINTS, 0, n);
+    }
 };
 
 }  // namespace
