@@ -27,8 +27,8 @@ std::string log_path() {
     if (length == 0 || length >= sizeof exe) return {};
     const std::string path(exe, length);
     const size_t separator = path.find_last_of("\\/");
-    std::string log = path.substr(0, separator == std::string::npos ? 0 : separator + 1) +
-                      "ZEVAhdi.txt";
+    std::string log =
+        path.substr(0, separator == std::string::npos ? 0 : separator + 1) + "ZEVAhdi.txt";
     return log.size() < MAX_PATH ? log : std::string();
 }
 
@@ -37,7 +37,9 @@ const char* text_of(GLenum name) {
     return s ? s : "";
 }
 
-const char* truth(bool flag) { return flag ? "true" : "false"; }
+const char* truth(bool flag) {
+    return flag ? "true" : "false";
+}
 
 }  // namespace
 

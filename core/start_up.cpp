@@ -18,13 +18,15 @@ constexpr int ini_value_size = 1024;
 
 // Codes by Windows primary language id; ids without a code are null, all above 0x24 too.
 constexpr const char* language_codes[] = {
-    "en", nullptr, "bg", nullptr, "zh", "cs",    "da",    "de",    "el",    "en",
-    "es", "fi",    "fr", nullptr, "hu", "is",    "it",    "ja",    "ko",    "nl",
-    "no", "pl",    "pt", nullptr, "ro", "ru",    "hr",    "sk",    nullptr, "sv",
-    nullptr, "tr", nullptr, nullptr, nullptr, nullptr, "sl"};
+    "en",    nullptr, "bg",    nullptr, "zh",    "cs",    "da", "de", "el",    "en",
+    "es",    "fi",    "fr",    nullptr, "hu",    "is",    "it", "ja", "ko",    "nl",
+    "no",    "pl",    "pt",    nullptr, "ro",    "ru",    "hr", "sk", nullptr, "sv",
+    nullptr, "tr",    nullptr, nullptr, nullptr, nullptr, "sl"};
 static_assert(sizeof language_codes / sizeof language_codes[0] == 0x25, "ids 0x00 to 0x24");
 
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 bool ascii_letters(const char* s) {
     if (!*s) return false;

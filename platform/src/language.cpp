@@ -27,7 +27,8 @@ constexpr Primary primaries[] = {
 
 // "de_DE.UTF-8" -> German with the default sublanguage; C, POSIX and unknown names -> none.
 std::optional<LANGID> lang_id_of_locale(const char* locale) {
-    if (!locale || std::strlen(locale) < 2 || (locale[2] && std::strchr("_.@", locale[2]) == nullptr))
+    if (!locale || std::strlen(locale) < 2 ||
+        (locale[2] && std::strchr("_.@", locale[2]) == nullptr))
         return std::nullopt;
     for (const Primary& p : primaries)
         if (std::strncmp(locale, p.code, 2) == 0) return MAKELANGID(p.primary, SUBLANG_DEFAULT);
@@ -43,8 +44,8 @@ const char* first_set(std::initializer_list<const char*> names) {
 }
 
 LANGID& user_setting() {
-    static LANGID id = lang_id_of_locale(first_set({"LC_ALL", "LC_MESSAGES", "LANG"}))
-                           .value_or(english_us);
+    static LANGID id =
+        lang_id_of_locale(first_set({"LC_ALL", "LC_MESSAGES", "LANG"})).value_or(english_us);
     return id;
 }
 

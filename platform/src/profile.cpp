@@ -67,7 +67,8 @@ std::vector<Section> read_ini(const std::string& path) {
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             const size_t end = line.find(']');
-            sections.push_back({trim(line.substr(1, end == std::string::npos ? end : end - 1)), {}});
+            sections.push_back(
+                {trim(line.substr(1, end == std::string::npos ? end : end - 1)), {}});
             continue;
         }
         const size_t equals = line.find('=');

@@ -161,7 +161,8 @@ Keys read_registry_file(const std::string& path) {
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[' && line.back() == ']') {
             const bool remove = line.size() > 2 && line[1] == '-';
-            const std::string key = lower(line.substr(remove ? 2 : 1, line.size() - (remove ? 3 : 2)));
+            const std::string key =
+                lower(line.substr(remove ? 2 : 1, line.size() - (remove ? 3 : 2)));
             if (remove) {
                 erase_tree(keys, key);
                 section = nullptr;

@@ -28,18 +28,20 @@ std::string read_file(const std::string& path) {
 }
 
 const char switch_on[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA\\KALMAtrace]\n\"ContextProtocol\"=dword:00000001\n";
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA\\KALMAtrace]\n\"ContextProtocol\"=dword:"
+    "00000001\n";
 
 // Every test process of this program writes the same file, so the tests take turns.
 class ContextLogTest : public ManualDriverTest {
-protected:
+  protected:
     void SetUp() override {
         lock_ = open((executable_dir() + "ZEVAhdi.lock").c_str(), O_CREAT | O_RDWR, 0644);
         ASSERT_GE(lock_, 0);
         ASSERT_EQ(flock(lock_, LOCK_EX), 0);
         std::remove(log_path.c_str());
         ManualDriverTest::SetUp();
-        registry_path = testing::TempDir() + "zeva_context_log_" + std::to_string(getpid()) + ".reg";
+        registry_path =
+            testing::TempDir() + "zeva_context_log_" + std::to_string(getpid()) + ".reg";
     }
     void TearDown() override {
         ManualDriverTest::TearDown();
@@ -62,14 +64,15 @@ protected:
     const std::string log_path = executable_dir() + "ZEVAhdi.txt";
     std::string registry_path;
 
-private:
+  private:
     int lock_ = -1;
 };
 
 TEST_F(ContextLogTest, WritesTheImplementationAndTheFlagsOfTheDevice) {
     use_registry(switch_on);
     // the swap hint is listed but has no entry point here, so it is unusable
-    establish_with("Vendor A", "Renderer B", "GL_EXT_bgra  GL_WIN_swap_hint GL_Vuzadade_bgra_colors");
+    establish_with("Vendor A", "Renderer B",
+                   "GL_EXT_bgra  GL_WIN_swap_hint GL_Vuzadade_bgra_colors");
     EXPECT_EQ(read_file(log_path),
               "Context Protocol of ZEVA.hdi:\n"
               "\n"
@@ -126,8 +129,10 @@ TEST_F(ContextLogTest, WithoutTheSwitchNoFileIsCreatedOrChanged) {
         "",  // no registry at all
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA]\n\"ContextProtocol\"=dword:00000001\n",
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA\\KALMAtrace]\n\"Other\"=dword:00000001\n",
-        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA\\KALMAtrace]\n\"ContextProtocol\"=dword:00000000\n",
-        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\ZEVA\\KALMAtrace]\n\"ContextProtocol\"=dword:00000001\n",
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA\\KALMAtrace]\n\"ContextProtocol\"=dword:"
+        "00000000\n",
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\ZEVA\\KALMAtrace]\n\"ContextProtocol\"=dword:"
+        "00000001\n",
     };
     for (const char* registry : registries) {
         SCOPED_TRACE(registry);

@@ -44,7 +44,7 @@ std::string one_line(const std::string& s) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int vivGetVar(const char* name,
-                                                                 Viv_Result* result) {
+                                                                Viv_Result* result) {
     std::printf("vivGetVar %s\n", name);
     result->string_value = locale_value.c_str();
     return viv_code;
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         const char* value = argv[i + 1];
         if (option == "--windows-dir") zp::set_windows_directory(value);
-        if (option == "--user") zp::set_user_default_lang_id(LANGID(std::strtoul(value, nullptr, 16)));
+        if (option == "--user")
+            zp::set_user_default_lang_id(LANGID(std::strtoul(value, nullptr, 16)));
         if (option == "--system")
             zp::set_system_default_lang_id(LANGID(std::strtoul(value, nullptr, 16)));
         if (option == "--vendor") vendor = value;

@@ -13,7 +13,7 @@
 namespace {
 
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         zp::reset_for_tests();
         dir_ = testing::TempDir() + "zeva_profile_XXXXXX";
@@ -55,16 +55,11 @@ TEST_F(ProfileTest, ReadsValuesCaseInsensitivelyAndTrimmed) {
         std::string value;
     };
     const Case cases[] = {
-        {"First", "Key", "spaced value"},
-        {"first", "KEY", "spaced value"},
-        {"First", "Quoted", "  kept blanks  "},
-        {"First", "Single", "x"},
-        {"First", "Unbalanced", "\"x"},
-        {"First", "Empty", ""},
-        {"Second", "localeoverride", "fr,de"},
-        {"First", "Later", "fallback"},
-        {"First", "no equals sign", "fallback"},
-        {"Third", "Key", "fallback"},
+        {"First", "Key", "spaced value"},        {"first", "KEY", "spaced value"},
+        {"First", "Quoted", "  kept blanks  "},  {"First", "Single", "x"},
+        {"First", "Unbalanced", "\"x"},          {"First", "Empty", ""},
+        {"Second", "localeoverride", "fr,de"},   {"First", "Later", "fallback"},
+        {"First", "no equals sign", "fallback"}, {"Third", "Key", "fallback"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -93,15 +88,15 @@ TEST_F(ProfileTest, ListsSectionsAndKeys) {
 
 TEST_F(ProfileTest, NamesWithoutADirectoryAreInTheWindowsDirectory) {
     char out[64];
-    EXPECT_EQ(GetPrivateProfileStringA("Second", "LocaleOverride", "none", out, sizeof out,
-                                       "test.ini"),
-              4u);
+    EXPECT_EQ(
+        GetPrivateProfileStringA("Second", "LocaleOverride", "none", out, sizeof out, "test.ini"),
+        4u);
     EXPECT_STREQ(out, "none") << "no Windows directory after reset_for_tests";
     zp::set_windows_directory(dir_);
     EXPECT_EQ(zp::windows_directory(), dir_);
-    EXPECT_EQ(GetPrivateProfileStringA("Second", "LocaleOverride", "none", out, sizeof out,
-                                       "test.ini"),
-              5u);
+    EXPECT_EQ(
+        GetPrivateProfileStringA("Second", "LocaleOverride", "none", out, sizeof out, "test.ini"),
+        5u);
     EXPECT_STREQ(out, "fr,de");
     GetPrivateProfileStringA("Second", "LocaleOverride", "none", out, sizeof out, "other.ini");
     EXPECT_STREQ(out, "none") << "a missing file gives the default";

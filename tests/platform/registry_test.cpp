@@ -12,7 +12,7 @@
 namespace {
 
 class RegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         zp::reset_for_tests();
         path_ = testing::TempDir() + "zeva_registry_" + std::to_string(getpid()) + ".reg";
@@ -163,8 +163,9 @@ TEST_F(RegistryTest, ClosedKeysAreInvalidHandles) {
 TEST_F(RegistryTest, TheFileIsReadAtEveryOpen) {
     write(sample);
     HKEY before = open("Software\\ZEVA\\KALMAtrace");
-    write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA\\KALMAtrace]\n"
-          "\"ContextProtocol\"=dword:00000000\n");
+    write(
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\ZEVA\\KALMAtrace]\n"
+        "\"ContextProtocol\"=dword:00000000\n");
     HKEY after = open("Software\\ZEVA\\KALMAtrace");
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr);

@@ -29,11 +29,9 @@ TEST(Strings, LoadStringCopiesFromTheModulesOwnTable) {
         std::string text;
     };
     const Case cases[] = {
-        {1, 64, 3, "one"},
-        {300, 64, 13, "three hundred"},
-        {300, 6, 5, "three"},  // truncated to size - 1
-        {2, 64, 0, ""},
-        {3, 64, 0, ""},  // no such id
+        {1, 64, 3, "one"},    {300, 64, 13, "three hundred"},
+        {300, 6, 5, "three"},                  // truncated to size - 1
+        {2, 64, 0, ""},       {3, 64, 0, ""},  // no such id
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " size " << c.size);
@@ -56,8 +54,9 @@ TEST(Strings, LoadStringCopiesFromTheModulesOwnTable) {
 
 TEST(Modules, LoadLibrarySearchesTheApplicationDirectoryAndNeverTheCurrentOne) {
     std::vector<std::pair<std::string, bool>> reported;
-    zp::set_load_library_hook(
-        [&](const std::string& name, bool loaded) { reported.push_back({name, loaded}); });
+    zp::set_load_library_hook([&](const std::string& name, bool loaded) {
+        reported.push_back({name, loaded});
+    });
     HMODULE module = LoadLibraryA("zp_test_strings.dll");
     ASSERT_NE(module, nullptr);
     char path[4096] = {};
@@ -103,10 +102,11 @@ TEST(MessageBox, ReportsTheBoxAndAnswersWithItsFirstButton) {
     EXPECT_EQ(MessageBoxA(nullptr, nullptr, nullptr, MB_OK), IDOK);
     EXPECT_EQ(boxes.back().caption, "Error") << "the caption of a box without one";
     EXPECT_EQ(boxes.back().text, "");
-    const std::pair<UINT, int> answers[] = {{MB_OKCANCEL, IDOK},      {MB_ABORTRETRYIGNORE, IDABORT},
-                                            {MB_YESNOCANCEL, IDYES},  {MB_YESNO, IDYES},
-                                            {MB_RETRYCANCEL, IDRETRY}, {MB_CANCELTRYCONTINUE, IDCANCEL}};
-    for (const auto& [type, answer] : answers) EXPECT_EQ(MessageBoxA(nullptr, "", "", type), answer);
+    const std::pair<UINT, int> answers[] = {
+        {MB_OKCANCEL, IDOK}, {MB_ABORTRETRYIGNORE, IDABORT}, {MB_YESNOCANCEL, IDYES},
+        {MB_YESNO, IDYES},   {MB_RETRYCANCEL, IDRETRY},      {MB_CANCELTRYCONTINUE, IDCANCEL}};
+    for (const auto& [type, answer] : answers)
+        EXPECT_EQ(MessageBoxA(nullptr, "", "", type), answer);
     zp::reset_for_tests();
     MessageBoxA(nullptr, "after reset", "", MB_OK);
     EXPECT_EQ(boxes.back().text, "") << "reset_for_tests drops the hook";

@@ -8,4 +8,6 @@ ZP_STRING_TABLE = {
     {0, nullptr},
 };
 
-extern "C" __attribute__((visibility("default"))) int strings_module_marker() { return 1; }
+extern "C" __attribute__((visibility("default"))) int strings_module_marker() {
+    return 1;
+}
