@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr float facing_threshold = 0.001f;
-
 // Collects the output in the device's scratch buffers, which only grow.
 struct Strip_Builder {
     OGL_Device& device;
@@ -20,22 +18,6 @@ struct Strip_Builder {
     }
     void start_strip() { *device.scratch_c.at(strip_count++) = index_count; }
 };
-
-template <class P>
-HT_Vector edge(const P& from, const P& to) {
-    return HT_Vector{float(to.x - from.x), float(to.y - from.y), float(to.z - from.z)};
-}
-
-// How far the triangle, in list order, faces the normal of its middle vertex.
-template <class P>
-float facing(const P* points, const HT_Vector* normals, int a, int b, int c) {
-    const HT_Vector u = edge(points[a], points[b]);
-    const HT_Vector v = edge(points[b], points[c]);
-    HT_Vector n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-    n.normalize();
-    const HT_Vector& r = normals[b];
-    return n.x * r.x + n.y * r.y + n.z * r.z;
-}
 
 // Walks kind 1 (lead 1) or kind 2 (lead 2) lists: begin() before each strip,
 // vertex(index, facet) for each of its vertices, facet 0 for the leading ones.
@@ -78,9 +60,9 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points,
     bool open = false, odd = false;
     auto close = [&] { open = odd = false; };
     auto triangle = [&](int a, int b, int c) {
-        float d = facing(points, normals, a, b, c);
+        float d = triangle_facing(points, a, b, c, normals[b]);
         if (open && odd) d = -d;
-        if (d > facing_threshold) {
+        if (d > OGL_FACING_THRESHOLD) {
             if (open) {
                 out.index(c, 0, false);
                 odd = !odd;
@@ -91,7 +73,7 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points,
                 out.index(c, 0, false);
                 open = odd = true;
             }
-        } else if (d >= -facing_threshold) {
+        } else if (d >= -OGL_FACING_THRESHOLD) {
             close();
         } else {
             const bool odd_position = open && odd;

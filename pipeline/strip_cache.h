@@ -29,6 +29,23 @@ public:
     int32_t* facets = nullptr;  // the facet form only
 };
 
+// How far triangle (a, b, c), in list order, faces the reference normal: edges in
+// the points' precision, then floats. Above 0.001 it faces, below -0.001 (or not
+// a number) it faces away, in between it is edge-on or degenerate.
+constexpr float OGL_FACING_THRESHOLD = 0.001f;
+
+template <class P>
+float triangle_facing(const P* points, int a, int b, int c, const HT_Vector& reference) {
+    const P& pa = points[a];
+    const P& pb = points[b];
+    const P& pc = points[c];
+    const HT_Vector u{float(pb.x - pa.x), float(pb.y - pa.y), float(pb.z - pa.z)};
+    const HT_Vector v{float(pc.x - pb.x), float(pc.y - pb.y), float(pc.z - pb.z)};
+    HT_Vector n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    n.normalize();
+    return n.x * reference.x + n.y * reference.y + n.z * reference.z;
+}
+
 enum OGL_Strip_Kind { OGL_MARKER_STRIPS = 0, OGL_LINE_STRIPS = 1, OGL_TRIANGLE_STRIPS = 2 };
 
 // Copy on write of the handle's record: a private copy when shared, otherwise a
