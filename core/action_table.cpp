@@ -5,6 +5,7 @@
 #include "dc/dc_primitives.h"
 #include "dc/image_actions.h"
 #include "primitives/primitives_3d.h"
+#include "primitives/tristrip.h"
 
 const std::vector<OGL_Action> construction_actions = {
     {HT_ACTION_2D_POLYTRIANGLE, ogl_routine(OGL_Draw_2D_Polytriangle)},
@@ -53,6 +54,7 @@ const std::vector<OGL_Action> construction_actions = {
 
 // The 3D routines join this table as they are built.
 const std::vector<OGL_Action> establish_actions = {
+    {HT_ACTION_3D_TRISTRIP, ogl_routine(OGL_Draw_3D_Tristrip)},
     {HT_ACTION_3D_POLYTRIANGLE, ogl_routine(OGL_Draw_3D_Polytriangle)},
     {HT_ACTION_3D_POLYLINE, ogl_routine(OGL_Draw_3D_Polyline)},
     {HT_ACTION_3D_POLYMARKER, ogl_routine(OGL_Draw_3D_Polymarker)},
