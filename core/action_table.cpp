@@ -4,6 +4,8 @@
 #include "dc/dc_actions.h"
 #include "dc/dc_primitives.h"
 #include "dc/image_actions.h"
+#include "primitives/linestrip.h"
+#include "primitives/markerstrip.h"
 #include "primitives/primitives_3d.h"
 #include "primitives/tristrip.h"
 
@@ -55,6 +57,8 @@ const std::vector<OGL_Action> construction_actions = {
 // The 3D routines join this table as they are built.
 const std::vector<OGL_Action> establish_actions = {
     {HT_ACTION_3D_TRISTRIP, ogl_routine(OGL_Draw_3D_Tristrip)},
+    {HT_ACTION_3D_LINESTRIP, ogl_routine(OGL_Draw_3D_Linestrip)},
+    {HT_ACTION_3D_MARKERSTRIP, ogl_routine(OGL_Draw_3D_Markerstrip)},
     {HT_ACTION_3D_POLYTRIANGLE, ogl_routine(OGL_Draw_3D_Polytriangle)},
     {HT_ACTION_3D_POLYLINE, ogl_routine(OGL_Draw_3D_Polyline)},
     {HT_ACTION_3D_POLYMARKER, ogl_routine(OGL_Draw_3D_Polymarker)},

@@ -1,0 +1,7 @@
+// The 3D linestrip action, named after the host routine it replaces.
+#pragma once
+
+#include "core/ogl_device.h"
+
+void OGL_Draw_3D_Linestrip(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                           const HT_Linestrip* linestrip);

@@ -1,0 +1,88 @@
+// The line emitters: immediate mode for linestrips whose colours or normals come
+// per segment. Each walks the host's line strip list (i0, then vertex and
+// segment pairs, ends marked by one's complements) and sends one glBegin /
+// glEnd line strip per strip, in either precision of points.
+#pragma once
+
+#include "core/ogl_device.h"
+
+inline void emit_vertex(const HT_Point& p) { glVertex3fv(&p.x); }
+inline void emit_vertex(const HT_Point_D& p) { glVertex3dv(&p.x); }
+
+// Walks the list. Segment values of a strip's first segment go before i0 when
+// leading is set (so that i0 and i1 both carry them), before i1 otherwise.
+template <class P, class Segment, class Vertex>
+void walk_line_strips(const int* list, const P* points, bool leading, Segment segment,
+                      Vertex vertex_values) {
+    const auto vertex = [&](int v) {
+        vertex_values(v);
+        emit_vertex(points[v]);
+    };
+    for (bool more = true; more;) {
+        const int i0 = *list++;
+        glBegin(GL_LINE_STRIP);
+        for (bool first = true, strip_open = true; strip_open; first = false) {
+            int v = *list++, t = *list++;
+            strip_open = v >= 0;
+            if (!strip_open) v = ~v;
+            if (t < 0) {
+                t = ~t;
+                more = false;
+            }
+            if (first) {
+                if (leading) segment(t);
+                vertex(i0);
+                if (!leading) segment(t);
+            } else {
+                segment(t);
+            }
+            vertex(v);
+        }
+        glEnd();
+    }
+}
+
+inline void send_color(const HT_RGB& c) { glColor3fv(&c.red); }
+inline void send_normal(const HT_Vector& n) { glNormal3fv(&n.x); }
+
+template <class P>
+void emit_line_vertex_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
+                                          const P* points, const HT_RGB* vertex_rgb) {
+    walk_line_strips(
+        list, points, true, [&](int t) { send_normal(segment_normals[t]); },
+        [&](int v) { send_color(vertex_rgb[v]); });
+}
+
+template <class P>
+void emit_line_segment_rgb_vertex_normals(const int* list, const HT_RGB* segment_rgb,
+                                          const P* points, const HT_Vector* vertex_normals) {
+    walk_line_strips(
+        list, points, true, [&](int t) { send_color(segment_rgb[t]); },
+        [&](int v) { send_normal(vertex_normals[v]); });
+}
+
+template <class P>
+void emit_line_segment_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
+                                           const HT_RGB* segment_rgb, const P* points) {
+    walk_line_strips(
+        list, points, true,
+        [&](int t) {
+            send_normal(segment_normals[t]);
+            send_color(segment_rgb[t]);
+        },
+        [](int) {});
+}
+
+// Under GL_FLAT each segment shows the colour sent before its last vertex.
+template <class P>
+void emit_line_segment_rgb(const int* list, const HT_RGB* segment_rgb, const P* points) {
+    walk_line_strips(
+        list, points, false, [&](int t) { send_color(segment_rgb[t]); }, [](int) {});
+}
+
+template <class P>
+void emit_line_segment_normals(const int* list, const HT_Vector* segment_normals,
+                               const P* points) {
+    walk_line_strips(
+        list, points, true, [&](int t) { send_normal(segment_normals[t]); }, [](int) {});
+}
