@@ -196,6 +196,36 @@ TEST_F(RegionCaptureTest, LastReleaseOutsideAPictureBorrowsTheContext) {
     EXPECT_EQ(wglGetCurrentContext(), nullptr) << "the borrowed context is given back";
 }
 
+TEST_F(RegionCaptureTest, LastReleaseUnderAnotherContextDeletesInTheDevicesOwn) {
+    HT_Shared_Image result =
+        capture(HI_Get_Image, device, rendition, upper_left, lower_right, HT_IMAGE_FORMAT_REGION);
+    end_picture();
+    picture_open = false;
+    // another program's context on a window of its own, current on this thread
+    HWND other = zp::create_window(8, 8);
+    HDC other_dc = GetDC(other);
+    PIXELFORMATDESCRIPTOR pfd{};
+    DescribePixelFormat(other_dc, 1, sizeof pfd, &pfd);
+    SetPixelFormat(other_dc, 1, &pfd);
+    HGLRC other_context = wglCreateContext(other_dc);
+    ASSERT_TRUE(wglMakeCurrent(other_dc, other_context));
+    int deletes = 0;
+    zp::set_trace_hook([&](const zp::GLCall& call) {
+        if (call.name != "glDeleteBufferRegion") return;
+        ++deletes;
+        EXPECT_EQ(wglGetCurrentContext(), ogl->gl_context) << "deleted in the device's context";
+    });
+    result = HT_Shared_Image();
+    zp::set_trace_hook(nullptr);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(wglGetCurrentContext(), other_context) << "the other context is current again";
+    EXPECT_EQ(wglGetCurrentDC(), other_dc);
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(other_context);
+    ReleaseDC(other, other_dc);
+    zp::destroy_window(other);
+}
+
 TEST_F(RegionCaptureTest, LastReleaseOnAnotherThreadDuringAPictureDoesNotWaitForIt) {
     HT_Shared_Image result =
         capture(HI_Get_Image, device, rendition, upper_left, lower_right, HT_IMAGE_FORMAT_REGION);
