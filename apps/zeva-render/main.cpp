@@ -1,6 +1,7 @@
 // zeva-render: renders a scene through the host and the driver to a PNG.
 #include <zeva_platform.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,33 @@ std::string driver_path() {
     self[n] = '\0';
     std::string path(self);
     return path.substr(0, path.rfind('/') + 1) + "ZEVA.hdi";
+}
+
+std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
+    std::vector<PIXELFORMATDESCRIPTOR> formats;
+    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
+        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
+    return formats;
+}
+
+// the presented picture; for a stereo window the left eye, then the right one beside it
+zp::Image picture_of(HWND window, bool stereo) {
+    const zp::Image left = zp::read_color(window);
+    if (!stereo) return left;
+    const zp::Image right = zp::read_color(window, zp::Buffer::front_right);
+    zp::Image both;
+    both.width = 2 * left.width;
+    both.height = left.height;
+    both.rgba.resize(size_t(both.width) * both.height * 4);
+    const size_t row = size_t(left.width) * 4;
+    for (int y = 0; y < left.height; ++y) {
+        std::copy_n(left.rgba.begin() + ptrdiff_t(y * row), row,
+                    both.rgba.begin() + ptrdiff_t(2 * y * row));
+        if (!right.rgba.empty())
+            std::copy_n(right.rgba.begin() + ptrdiff_t(y * row), row,
+                        both.rgba.begin() + ptrdiff_t((2 * y + 1) * row));
+    }
+    return both;
 }
 
 bool parse_size(const char* text, int& value) {
@@ -82,7 +110,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
         return 1;
     }
-    HWND window = zp::create_window(width, height);
+    HWND window = scene->stereo ? zp::create_window(width, height, stereo_formats())
+                                : zp::create_window(width, height);
     HDC dc = GetDC(window);
     HI_Attach_Window(device, window, dc, width, height);
     device->establish();
@@ -93,7 +122,7 @@ int main(int argc, char** argv) {
     device->end_picture();
     device->update(HT_Int_Rectangle{0, width - 1, 0, height - 1});
 
-    const bool written = zp::write_png(zp::read_color(window), out);
+    const bool written = zp::write_png(picture_of(window, scene->stereo), out);
     HI_Destroy_Device(device);
     ReleaseDC(window, dc);
     zp::destroy_window(window);

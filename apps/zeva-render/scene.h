@@ -15,6 +15,8 @@ struct Scene {
     std::string name;
     std::string description;
     void (*draw)(Scene_Context& context);
+    // drawn in a window of a stereo format; the PNG holds the left and right eyes side by side
+    bool stereo = false;
 };
 
 // every scene file registers its scenes with a static Scene_Registration
