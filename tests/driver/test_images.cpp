@@ -178,26 +178,27 @@ TEST_F(ImageTest, RasterRowsFollowTheStrideAndLeaveTheDepthAlone) {
 
 struct Span_Case {
     const char* what;
-    int start_z, end_z;
+    int end_x, start_z, end_z;
     bool hidden_surfaces;
-    bool points;
+    unsigned points;  // 0: copied with glDrawPixels
 };
 
 TEST_F(ImageTest, OneRowAtTwoDepthsIsDrawnAsPointsOnlyWithDepthBuffering) {
     const Span_Case cases[] = {
-        {"equal depths", 1000, 1000, true, false},
-        {"two depths", 1000, 9000, true, true},
-        {"two depths without depth buffering", 1000, 9000, false, false},
+        {"equal depths", 6, 1000, 1000, true, 0},
+        {"two depths", 6, 1000, 9000, true, 5},
+        {"one pixel at two depths", 2, 1000, 9000, true, 1},
+        {"two depths without depth buffering", 6, 1000, 9000, false, 0},
     };
     const HT_RGB32 pixels[5] = {red, green, blue, red, green};
     for (const Span_Case& c : cases) {
         SCOPED_TRACE(c.what);
         HI_Modify_Window(rendition)->hidden_surfaces = c.hidden_surfaces;
-        const HT_DCI_Point start{2, 3, c.start_z}, end{6, 3, c.end_z};
+        const HT_DCI_Point start{2, 3, c.start_z}, end{c.end_x, 3, c.end_z};
         zp::Trace trace;
         HI_Draw_DCI_RGB32_Rasters(device, &rendition, &start, &end, 20, pixels);
-        EXPECT_EQ(trace.count("glVertex3iv"), c.points ? 5u : 0u);
-        EXPECT_EQ(trace.count("glColor4ub"), c.points ? 5u : 0u);
+        EXPECT_EQ(trace.count("glVertex3iv"), c.points);
+        EXPECT_EQ(trace.count("glColor4ub"), c.points);
         EXPECT_EQ(trace.count("glDrawPixels"), c.points ? 0u : 1u);
         if (c.points) {
             EXPECT_EQ(ogl->current_color, 0u) << "colours were sent around the mirror";
