@@ -366,4 +366,39 @@ TEST_F(StereoTest, APrimitiveTheHostDrawsInsideAStereoRoutineIsDrawnOnceForTheEy
     EXPECT_EQ(ogl->left_eye, eye);
 }
 
+TEST_F(StereoTest, TheDeviceHoldsOneReferenceToEachEyeRecordUntilItIsDestroyed) {
+    HT_Rendition r = stereo_rendition({5, 0.5f});
+    draw_polygon(device, r, far_square());
+    const HT_Rendition left(ogl->left_rendition.data), right(ogl->right_rendition.data);
+    const HT_Camera left_camera(ogl->left_camera.data), right_camera(ogl->right_camera.data);
+    // held here, by the device, and the cameras by their eye's window as well
+    EXPECT_EQ(left->reference_count, 2);
+    EXPECT_EQ(right->reference_count, 2);
+    EXPECT_EQ(left_camera->reference_count, 3);
+    EXPECT_EQ(right_camera->reference_count, 3);
+    close_device();
+    EXPECT_EQ(left->reference_count, 1);
+    EXPECT_EQ(right->reference_count, 1);
+    EXPECT_EQ(left_camera->reference_count, 2);
+    EXPECT_EQ(right_camera->reference_count, 2);
+}
+
+TEST_F(StereoTest, EyeCamerasAreMadeWhenNoneExistEvenIfTheViewIsLoaded) {
+    HT_Rendition r = stereo_rendition({5, 1});
+    const HT_Polygon polygon = make_geometry<HT_Polygon>(far_square());
+    // drawn once for the eye in progress: the mono view of r is loaded
+    ogl->stereo_pass = true;
+    HI_Draw_3D_Polygon(device, &r, &polygon);
+    ogl->stereo_pass = false;
+    ASSERT_EQ(ogl->view_key, r->window->id);
+    ASSERT_EQ(ogl->left_camera.data, nullptr);
+
+    HI_Draw_3D_Polygon(device, &r, &polygon);
+    ASSERT_NE(ogl->left_camera.data, nullptr);
+    ASSERT_NE(ogl->right_camera.data, nullptr);
+    EXPECT_EQ(ogl->left_rendition->window->camera.data, ogl->left_camera.data);
+    const Stereo_Setting setting{5, 1};
+    EXPECT_NEAR(double_camera(ogl->left_camera).obliquity.x, -setting.turn(), 1e-12);
+}
+
 }  // namespace
