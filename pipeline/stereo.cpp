@@ -32,8 +32,8 @@ void make_eye_camera(const HT_Camera& camera, const HT_Camera_Obliquity_D& obliq
     c->dolly({sideways, 0.0, 0.0});
 }
 
-// Each eye is offset sideways by s and turned by theta towards the other, so
-// that the two views converge where stereo_convergence puts them.
+// The eye offset s grows with the field; each eye turns by the angle s makes at
+// the eye distance and moves sideways by the part of s convergence leaves.
 void make_eye_cameras(OGL_Device& device, const HT_Window_Data& window) {
     HT_Camera c = window.camera;
     c.allocate(1);
