@@ -1,7 +1,6 @@
 // 3D linestrips: connected segments over one shared vertex array, coloured and
 // lit per vertex or per segment, drawn from client arrays where the data allows
 // and through the line emitters where it comes per segment; once, or per eye.
-#include "pipeline/cutting_planes.h"
 #include "pipeline/lighting.h"
 #include "pipeline/material.h"
 #include "primitives/draw_3d.h"
@@ -73,6 +72,7 @@ void draw_from_arrays(const OGL_Strip_Frame& frame, const HT_Linestrip& linestri
 }
 
 // Runs an emitter over the strip list, in the precision of the points, per eye.
+// It reads the record as it is once the list exists, which may be a private copy.
 template <class Emit>
 void emit(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip, Emit emitter) {
     arrays_off(frame.device);
@@ -80,9 +80,9 @@ void emit(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip, Emit emit
     const HT_Segment_Set_Data& g = *linestrip.data;
     frame.each_eye([&] {
         if (g.points_d)
-            emitter(g.connectivity, g.points_d);
+            emitter(g, g.points_d);
         else
-            emitter(g.connectivity, g.points);
+            emitter(g, g.points);
     });
 }
 
@@ -110,21 +110,23 @@ bool draw_rows(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip, bool
         else if (vertex_normals)
             draw_from_arrays(frame, linestrip, {true, true});
         else
-            emit(frame, linestrip, [&](const int* list, const auto* points) {
-                emit_line_vertex_rgb_segment_normals(list, sn, points, g.vertex_rgb);
+            emit(frame, linestrip, [](const HT_Segment_Set_Data& e, const auto* points) {
+                emit_line_vertex_rgb_segment_normals(e.connectivity, e.segment_normals, points,
+                                                     e.vertex_rgb);
             });
         return true;
     }
     if (g.segment_rgb) {
         device.set_shade_model(lit && vertex_normals ? GL_SMOOTH : GL_FLAT);
-        emit(frame, linestrip, [&](const int* list, const auto* points) {
+        emit(frame, linestrip, [&](const HT_Segment_Set_Data& e, const auto* points) {
             if (!lit)
-                emit_line_segment_rgb(list, g.segment_rgb, points);
+                emit_line_segment_rgb(e.connectivity, e.segment_rgb, points);
             else if (vertex_normals)
-                emit_line_segment_rgb_vertex_normals(list, g.segment_rgb, points,
-                                                     g.vertex_normals);
+                emit_line_segment_rgb_vertex_normals(e.connectivity, e.segment_rgb, points,
+                                                     e.vertex_normals);
             else
-                emit_line_segment_rgb_segment_normals(list, sn, g.segment_rgb, points);
+                emit_line_segment_rgb_segment_normals(e.connectivity, e.segment_normals,
+                                                      e.segment_rgb, points);
         });
         return true;
     }
@@ -133,8 +135,8 @@ bool draw_rows(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip, bool
         draw_from_arrays(frame, linestrip, {lit, false});
     } else {
         device.set_shade_model(GL_FLAT);
-        emit(frame, linestrip, [&](const int* list, const auto* points) {
-            emit_line_segment_normals(list, sn, points);
+        emit(frame, linestrip, [](const HT_Segment_Set_Data& e, const auto* points) {
+            emit_line_segment_normals(e.connectivity, e.segment_normals, points);
         });
     }
     return false;

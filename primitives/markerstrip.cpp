@@ -2,7 +2,6 @@
 // arrays, lit when the vertices carry normals, culled through the facet-normal
 // extension when it is there; once, or once per eye.
 #include "core/extensions.h"
-#include "pipeline/cutting_planes.h"
 #include "pipeline/lighting.h"
 #include "pipeline/material.h"
 #include "primitives/draw_3d.h"

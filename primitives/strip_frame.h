@@ -3,6 +3,7 @@
 // the host-built data (derived colours, natural strip lists) they draw from.
 #pragma once
 
+#include "pipeline/cutting_planes.h"
 #include "pipeline/stereo.h"
 #include "pipeline/strip_cache.h"
 #include "pipeline/view_3d.h"
