@@ -69,17 +69,15 @@ EGLContext create_egl_context() {
     return eglCreateContext(egl().display, EGL_NO_CONFIG_KHR, egl().internal, context_attribs);
 }
 
-// Mesa keeps the default texture objects in the shared state, and a dead context's sampler
-// view on them crashes the next context that respecifies one: the dying context drops its
-// views first by emptying the default 2D texture, the only one the driver uses.
-void destroy_egl_context(EGLContext context) {
+// The dying context is current while its texture-0 stand-ins are deleted, so Mesa drops its
+// own views of them with them.
+void destroy_egl_context(Context& c) {
     const EGLContext previous = eglGetCurrentContext();
-    eglMakeCurrent(egl().display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-    real.glBindTexture(GL_TEXTURE_2D, 0);
-    real.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    eglMakeCurrent(egl().display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.egl);
+    delete_default_textures(c);
     eglMakeCurrent(egl().display, EGL_NO_SURFACE, EGL_NO_SURFACE,
-                   previous == context ? EGL_NO_CONTEXT : previous);
-    eglDestroyContext(egl().display, context);
+                   previous == c.egl ? EGL_NO_CONTEXT : previous);
+    eglDestroyContext(egl().display, c.egl);
 }
 
 bool egl_make_current(EGLContext context) {

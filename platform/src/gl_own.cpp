@@ -142,10 +142,12 @@ bool window_query(GLenum pname, GLint& value) {
     }
 }
 
+// Window queries, and bindings of a context's own texture 0, answered in the caller's type.
 template <typename T>
 bool answer_window_query(GLenum pname, T* params) {
     GLint value = 0;
-    if (!params || !window_query(pname, value)) return false;
+    if (!params || !(window_query(pname, value) || default_texture_query(pname, value)))
+        return false;
     if constexpr (std::is_same_v<T, GLboolean>) {
         *params = value ? GL_TRUE : GL_FALSE;
     } else {

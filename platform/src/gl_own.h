@@ -1,5 +1,6 @@
 // Entry points the platform answers itself: window buffer selection, the queries a real window
-// answers from its pixel format, the overridable strings, and the error flag those can raise.
+// answers from its pixel format, the overridable strings, the error flag those can raise, and
+// each context's own texture 0.
 #pragma once
 
 #include <GL/gl.h>
@@ -16,5 +17,8 @@ const GLubyte* glGetString(GLenum name);
 GLenum glGetError();
 void glPushAttrib(GLbitfield mask);
 void glPopAttrib();
+void glBindTexture(GLenum target, GLuint texture);
+void glDeleteTextures(GLsizei n, const GLuint* textures);
+GLboolean glIsTexture(GLuint texture);
 
 }  // namespace zp::detail::own

@@ -74,6 +74,8 @@ struct Window {
     HDC dc_handle() { return reinterpret_cast<HDC>(&dc); }
 };
 
+constexpr int default_texture_count = 2;  // GL_TEXTURE_1D, GL_TEXTURE_2D
+
 struct Context {
     EGLContext egl = EGL_NO_CONTEXT;
     BufferSpec spec;
@@ -84,6 +86,7 @@ struct Context {
     GLenum pending_error = GL_NO_ERROR;
     std::vector<std::pair<GLbitfield, std::pair<GLenum, GLenum>>> attrib_stack;
     std::map<uint64_t, GLuint> fbos;  // per window serial, in this context
+    std::array<GLuint, default_texture_count> default_textures{};  // stand-ins for texture 0
 
     void set_error(GLenum e) {
         if (pending_error == GL_NO_ERROR) pending_error = e;
@@ -113,10 +116,15 @@ void bind_window_fbo(Context& c, Window& w);  // c current on this thread
 void apply_draw_buffer(Context& c);
 void apply_read_buffer(Context& c);
 
+// Each context's own texture 0 (default_textures.cpp), c current on this thread.
+void create_default_textures(Context& c);
+void delete_default_textures(Context& c);
+bool default_texture_query(GLenum pname, GLint& value);  // binding queries; false for others
+
 // EGL.
 bool egl_ready();
 EGLContext create_egl_context();
-void destroy_egl_context(EGLContext context);
+void destroy_egl_context(Context& c);  // deletes what c made in the shared namespace, then c
 bool egl_make_current(EGLContext context);
 
 // Runs platform GL work in the internal context on the calling thread and puts the caller's

@@ -110,7 +110,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (c == current.context) release_current();
     if (c->owner != std::thread::id()) return FALSE;
     release_buffer_regions(*c);
-    destroy_egl_context(c->egl);
+    destroy_egl_context(*c);
     contexts().erase(context);
     return TRUE;
 }

@@ -230,6 +230,7 @@ void bind_window_fbo(Context& c, Window& w) {
         c.ever_current = true;
         real.glViewport(0, 0, w.width, w.height);
         real.glScissor(0, 0, w.width, w.height);
+        create_default_textures(c);
     }
 }
 
