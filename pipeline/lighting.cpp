@@ -69,9 +69,9 @@ void load_light(GLenum number, const HT_Light_Data& light, const HT_Window_Data&
         const HT_Vector axis = view_direction(view, light.direction);
         const GLfloat spot[3] = {axis.x, axis.y, -axis.z};
         glLightfv(number, GL_SPOT_DIRECTION, spot);
-        glLightf(number, GL_SPOT_EXPONENT,
-                 light.concentration >= spot_exponent_limit ? spot_exponent_limit
-                                                            : light.concentration);
+        glLightf(
+            number, GL_SPOT_EXPONENT,
+            light.concentration >= spot_exponent_limit ? spot_exponent_limit : light.concentration);
         float cutoff = 180.0f;
         if (light.spread != spread_of_no_cone) {
             cutoff = light.spread * degrees_per_radian;

@@ -36,37 +36,37 @@ void send_if_changed(GLenum name, const float* values, float* cache) {
 void read_material(const HT_Material_Data* material, const float* diffuse, Material_Values& v) {
     const int kind = material ? *material->kind() : 0;
     switch (kind) {
-    case 1: {
-        const auto& m = static_cast<const HT_Material_Specular&>(*material);
-        copy4(v.ambient, diffuse);
-        set3(v.specular, m.specular, 1.0f);
-        v.gloss = m.gloss;
-        break;
-    }
-    case 2: {
-        const auto& m = static_cast<const HT_Material_Ambient&>(*material);
-        set3(v.ambient, m.ambient, m.alpha);
-        set3(v.specular, m.specular, m.alpha);
-        v.gloss = m.gloss;
-        break;
-    }
-    case 3: {
-        const auto& m = static_cast<const HT_Material_Mapped&>(*material);
-        copy4(v.ambient, diffuse);
-        set3(v.specular, m.specular, 1.0f);
-        v.gloss = m.gloss;
-        break;
-    }
-    case 4: {
-        const auto& m = static_cast<const HT_Material_Emissive&>(*material);
-        copy4(v.ambient, diffuse);
-        set3(v.specular, m.specular, m.alpha);
-        set3(v.emission, m.emission, m.alpha);
-        v.gloss = m.gloss;
-        break;
-    }
-    default:
-        break;
+        case 1: {
+            const auto& m = static_cast<const HT_Material_Specular&>(*material);
+            copy4(v.ambient, diffuse);
+            set3(v.specular, m.specular, 1.0f);
+            v.gloss = m.gloss;
+            break;
+        }
+        case 2: {
+            const auto& m = static_cast<const HT_Material_Ambient&>(*material);
+            set3(v.ambient, m.ambient, m.alpha);
+            set3(v.specular, m.specular, m.alpha);
+            v.gloss = m.gloss;
+            break;
+        }
+        case 3: {
+            const auto& m = static_cast<const HT_Material_Mapped&>(*material);
+            copy4(v.ambient, diffuse);
+            set3(v.specular, m.specular, 1.0f);
+            v.gloss = m.gloss;
+            break;
+        }
+        case 4: {
+            const auto& m = static_cast<const HT_Material_Emissive&>(*material);
+            copy4(v.ambient, diffuse);
+            set3(v.specular, m.specular, m.alpha);
+            set3(v.emission, m.emission, m.alpha);
+            v.gloss = m.gloss;
+            break;
+        }
+        default:
+            break;
     }
 }
 

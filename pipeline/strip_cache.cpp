@@ -53,8 +53,7 @@ void copy_plain(Strip_Builder& out, const int* list, int kind, bool facet_form) 
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
 // the normal of its middle vertex; edge-on and degenerate triangles go.
 template <class P>
-void orient_strips(Strip_Builder& out, const int* list, const P* points,
-                   const HT_Vector* normals) {
+void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
     int window[3] = {0, 0, 0};
     int seen = 0;
     bool open = false, odd = false;

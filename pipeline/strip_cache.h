@@ -9,7 +9,7 @@
 typedef HT_Handle<HT_Segment_Set_Data> OGL_Geometry_Handle;
 
 class OGL_Cached_Data : public HT_Cached_Data {
-public:
+  public:
     explicit OGL_Cached_Data(OGL_Device* builder) : owner(builder) {}
     ~OGL_Cached_Data() override;
 
@@ -18,7 +18,7 @@ public:
 
 // Strip i runs from strip_starts[i] to strip_starts[i + 1], the last to index_count.
 class OGL_Strip_Cache : public OGL_Cached_Data {
-public:
+  public:
     explicit OGL_Strip_Cache(OGL_Device* builder) : OGL_Cached_Data(builder) {}
     ~OGL_Strip_Cache() override;
 

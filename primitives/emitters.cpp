@@ -7,11 +7,21 @@
 
 namespace {
 
-void send_point(const HT_Point& p) { glVertex3fv(&p.x); }
-void send_point(const HT_Point_D& p) { glVertex3dv(&p.x); }
-void send_rgb(const HT_RGB& c) { glColor3fv(&c.red); }
-void send_normal(const HT_Vector& n) { glNormal3fv(&n.x); }
-void send_facet_normal(const HT_Vector& n) { extension_entry_points.glFacetNormal3fv(&n.x); }
+void send_point(const HT_Point& p) {
+    glVertex3fv(&p.x);
+}
+void send_point(const HT_Point_D& p) {
+    glVertex3dv(&p.x);
+}
+void send_rgb(const HT_RGB& c) {
+    glColor3fv(&c.red);
+}
+void send_normal(const HT_Vector& n) {
+    glNormal3fv(&n.x);
+}
+void send_facet_normal(const HT_Vector& n) {
+    extension_entry_points.glFacetNormal3fv(&n.x);
+}
 
 // Walks the list: strip(first) before each strip, lead(v) for i0 and i1,
 // triangle(a, b, c, t) for every later vertex c completing facet t, end() after.
@@ -94,8 +104,8 @@ struct Separate_Triangles {
 template <class P, class PerTriangle, class Reference, class PerVertex>
 void separate_triangles(const int* list, const P* points, PerTriangle per_triangle,
                         Reference reference, PerVertex per_vertex) {
-    Separate_Triangles<P, PerTriangle, Reference, PerVertex> visit{points, per_triangle,
-                                                                   reference, per_vertex};
+    Separate_Triangles<P, PerTriangle, Reference, PerVertex> visit{points, per_triangle, reference,
+                                                                   per_vertex};
     walk_triangle_strips(list, visit);
 }
 
@@ -238,8 +248,8 @@ void emit_vertex_rgb_vertex_normals_facets(const int* list, const HT_Vector* seg
 }
 
 template <class P>
-void emit_vertex_normals_facets(const int* list, const HT_Vector* segment_normals,
-                                const P* points, const HT_Vector* vertex_normals) {
+void emit_vertex_normals_facets(const int* list, const HT_Vector* segment_normals, const P* points,
+                                const HT_Vector* vertex_normals) {
     const auto normal = [vertex_normals](int v) { send_normal(vertex_normals[v]); };
     native_strips(list, points, segment_normals, normal, [&](int v, int) { normal(v); });
 }
@@ -256,19 +266,19 @@ void emit_facets(const int* list, const P* points, const HT_Vector* segment_norm
     native_strips(list, points, segment_normals, nothing, [](int, int) {});
 }
 
-#define OGL_INSTANTIATE_EMITTERS(P)                                                              \
-    template void emit_vertex_rgb_segment_normals(const int*, const HT_Vector*, const P*,        \
-                                                  const HT_RGB*, bool);                          \
-    template void emit_segment_rgb_vertex_normals(const int*, const HT_Vector*, const HT_RGB*,   \
-                                                  const P*, const HT_Vector*, bool);             \
-    template void emit_segment_rgb_segment_normals(const int*, const HT_Vector*, const HT_RGB*,  \
-                                                   const P*, bool);                              \
-    template void emit_segment_normals(const int*, const HT_Vector*, const P*, bool);            \
-    template void emit_segment_rgb(const int*, const HT_RGB*, const P*);                         \
-    template void emit_vertex_rgb_vertex_normals_facets(const int*, const HT_Vector*, const P*,  \
-                                                        const HT_Vector*, const HT_RGB*);        \
-    template void emit_vertex_normals_facets(const int*, const HT_Vector*, const P*,             \
-                                             const HT_Vector*);                                  \
+#define OGL_INSTANTIATE_EMITTERS(P)                                                               \
+    template void emit_vertex_rgb_segment_normals(const int*, const HT_Vector*, const P*,         \
+                                                  const HT_RGB*, bool);                           \
+    template void emit_segment_rgb_vertex_normals(const int*, const HT_Vector*, const HT_RGB*,    \
+                                                  const P*, const HT_Vector*, bool);              \
+    template void emit_segment_rgb_segment_normals(const int*, const HT_Vector*, const HT_RGB*,   \
+                                                   const P*, bool);                               \
+    template void emit_segment_normals(const int*, const HT_Vector*, const P*, bool);             \
+    template void emit_segment_rgb(const int*, const HT_RGB*, const P*);                          \
+    template void emit_vertex_rgb_vertex_normals_facets(const int*, const HT_Vector*, const P*,   \
+                                                        const HT_Vector*, const HT_RGB*);         \
+    template void emit_vertex_normals_facets(const int*, const HT_Vector*, const P*,              \
+                                             const HT_Vector*);                                   \
     template void emit_segment_rgb_facets(const int*, const HT_RGB*, const P*, const HT_Vector*); \
     template void emit_facets(const int*, const P*, const HT_Vector*);
 

@@ -31,8 +31,8 @@ void emit_vertex_rgb_vertex_normals_facets(const int* list, const HT_Vector* seg
                                            const P* points, const HT_Vector* vertex_normals,
                                            const HT_RGB* vertex_rgb);
 template <class P>
-void emit_vertex_normals_facets(const int* list, const HT_Vector* segment_normals,
-                                const P* points, const HT_Vector* vertex_normals);
+void emit_vertex_normals_facets(const int* list, const HT_Vector* segment_normals, const P* points,
+                                const HT_Vector* vertex_normals);
 template <class P>
 void emit_segment_rgb_facets(const int* list, const HT_RGB* segment_rgb, const P* points,
                              const HT_Vector* segment_normals);

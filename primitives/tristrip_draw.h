@@ -66,8 +66,7 @@ void draw_tristrip_arrays(OGL_Device& device, const HT_Tristrip& tristrip, bool 
         return;
     }
     if (!tristrip_connectivity(tristrip)) return;
-    const OGL_Strip_Cache* cache =
-        device_strip_cache(device, tristrip, OGL_TRIANGLE_STRIPS, false);
+    const OGL_Strip_Cache* cache = device_strip_cache(device, tristrip, OGL_TRIANGLE_STRIPS, false);
     if (!cache) return;
     set_tristrip_arrays(device, *tristrip.data, normals, colors);
     step([cache] {
@@ -115,32 +114,34 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
             return true;
         }
         if (!g.segment_normals) return false;
-        draw_tristrip_emitter(device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
-            emit_vertex_rgb_segment_normals(list, h.segment_normals, p, h.vertex_rgb, false);
-        });
+        draw_tristrip_emitter(
+            device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
+                emit_vertex_rgb_segment_normals(list, h.segment_normals, p, h.vertex_rgb, false);
+            });
         return true;
     }
     if (g.segment_rgb) {
         if (!tristrip_connectivity(tristrip)) return false;
         if (!c.lit) {
             device.set_shade_model(GL_FLAT);
-            draw_tristrip_emitter(device, tristrip, step, [](const int* list, const auto& h,
-                                                             const auto* p) {
-                emit_segment_rgb(list, h.segment_rgb, p);
-            });
+            draw_tristrip_emitter(device, tristrip, step,
+                                  [](const int* list, const auto& h, const auto* p) {
+                                      emit_segment_rgb(list, h.segment_rgb, p);
+                                  });
         } else if (c.vertex_normals_usable) {
             device.set_shade_model(GL_SMOOTH);
-            draw_tristrip_emitter(device, tristrip, step, [](const int* list, const auto& h,
-                                                             const auto* p) {
-                emit_segment_rgb_vertex_normals(list, h.segment_normals, h.segment_rgb, p,
-                                                h.vertex_normals, false);
-            });
+            draw_tristrip_emitter(
+                device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
+                    emit_segment_rgb_vertex_normals(list, h.segment_normals, h.segment_rgb, p,
+                                                    h.vertex_normals, false);
+                });
         } else if (g.segment_normals) {
             device.set_shade_model(GL_FLAT);
-            draw_tristrip_emitter(device, tristrip, step, [](const int* list, const auto& h,
-                                                             const auto* p) {
-                emit_segment_rgb_segment_normals(list, h.segment_normals, h.segment_rgb, p, false);
-            });
+            draw_tristrip_emitter(device, tristrip, step,
+                                  [](const int* list, const auto& h, const auto* p) {
+                                      emit_segment_rgb_segment_normals(list, h.segment_normals,
+                                                                       h.segment_rgb, p, false);
+                                  });
         } else {
             return false;
         }
@@ -151,10 +152,10 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         draw_tristrip_arrays(device, tristrip, c.culling, c.lit, false, step);
     } else if (g.segment_normals) {
         device.set_shade_model(GL_FLAT);
-        draw_tristrip_emitter(device, tristrip, step, [](const int* list, const auto& h,
-                                                         const auto* p) {
-            emit_segment_normals(list, h.segment_normals, p, false);
-        });
+        draw_tristrip_emitter(device, tristrip, step,
+                              [](const int* list, const auto& h, const auto* p) {
+                                  emit_segment_normals(list, h.segment_normals, p, false);
+                              });
     }
     return false;
 }
@@ -162,8 +163,8 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
 // Everything after the view and the cutting planes: culling, the contrast pass,
 // the stipple, lighting and material, then the row of the path table.
 template <class Step, class Host>
-void draw_tristrip_body(OGL_Device& device, const HT_Rendition_Data& r,
-                        const HT_Tristrip& tristrip, Step step, Host host) {
+void draw_tristrip_body(OGL_Device& device, const HT_Rendition_Data& r, const HT_Tristrip& tristrip,
+                        Step step, Host host) {
     validate_tristrip_colors(tristrip);
     const HT_Segment_Set_Data& g = *tristrip.data;
     const bool has_normals = g.vertex_normals || g.segment_normals;

@@ -88,21 +88,42 @@ struct Position_Case {
 
 TEST_F(LightingTest, PositionsAndDirectionsReachOpenGLInEyeSpace) {
     const Position_Case cases[] = {
-        {"point light at the target, perspective", 0,
-         [] { return HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {0, 0, 0}); }, GL_POSITION,
+        {"point light at the target, perspective",
+         0,
+         [] {
+             return HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {0, 0, 0});
+         },
+         GL_POSITION,
          {0, 0, -5, 1}},
-        {"point light at the target, orthographic", 1,
-         [] { return HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {0, 0, 0}); }, GL_POSITION,
+        {"point light at the target, orthographic",
+         1,
+         [] {
+             return HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {0, 0, 0});
+         },
+         GL_POSITION,
          {0, 0, 0, 1}},
-        {"point light off the axis, perspective", 0,
-         [] { return HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {1, 2, -1}); }, GL_POSITION,
+        {"point light off the axis, perspective",
+         0,
+         [] {
+             return HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {1, 2, -1});
+         },
+         GL_POSITION,
          {1, 2, -4, 1}},
         {"distant light from the camera's side", 0, headlight, GL_POSITION, {0, 0, 1, 0}},
-        {"distant light from the right", 0,
-         [] { return distant({1, 1, 1}, {1, 0, 0}); }, GL_POSITION, {1, 0, 0, 0}},
-        {"spot axis away from the camera", 0,
-         [] { return HI_Make_Light(HT_LIGHT_SPOT, {1, 1, 1}, {0, 0, -2}, {0, 0, 1}); },
-         GL_SPOT_DIRECTION, {0, 0, -1, 0}},
+        {"distant light from the right",
+         0,
+         [] {
+             return distant({1, 1, 1}, {1, 0, 0});
+         },
+         GL_POSITION,
+         {1, 0, 0, 0}},
+        {"spot axis away from the camera",
+         0,
+         [] {
+             return HI_Make_Light(HT_LIGHT_SPOT, {1, 1, 1}, {0, 0, -2}, {0, 0, 1});
+         },
+         GL_SPOT_DIRECTION,
+         {0, 0, -1, 0}},
     };
     for (const Position_Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,7 +192,8 @@ TEST_F(LightingTest, LightsLoadOncePerListAndUnlitDrawingOnlySwitchesLightingOff
     EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_NORMALIZE), GL_FALSE);
     draw_lit();
-    EXPECT_EQ(trace.count("glLightfv"), 6u) << "two lights, loaded once: diffuse, specular, position";
+    EXPECT_EQ(trace.count("glLightfv"), 6u)
+        << "two lights, loaded once: diffuse, specular, position";
     EXPECT_EQ(trace.count("glLightModelfv"), 1u);
     EXPECT_EQ(count_text(trace, "glEnable(GL_LIGHTING)"), 2u);
     EXPECT_EQ(count_text(trace, "glDisable(GL_LIGHTING)"), 1u);
@@ -224,7 +246,8 @@ TEST_F(LightingTest, LitPixelsFollowTheLightingEquation) {
         SCOPED_TRACE(c.what);
         std::vector<HT_Light_Data*> lights{headlight()};
         if (c.ambient > 0)
-            lights.push_back(HI_Make_Light(HT_LIGHT_AMBIENT, {c.ambient, c.ambient, c.ambient}, {}));
+            lights.push_back(
+                HI_Make_Light(HT_LIGHT_AMBIENT, {c.ambient, c.ambient, c.ambient}, {}));
         set_lights(rendition, lights);
         set_material(rendition, matte());
         const float sine = std::sqrt(1 - c.cosine * c.cosine);

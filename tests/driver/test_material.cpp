@@ -44,15 +44,38 @@ struct Kind_Case {
 TEST_F(MaterialTest, EachKindGivesItsParametersAndTheColourIsTheDiffuse) {
     const float half = 0.50196081f;
     const Kind_Case cases[] = {
-        {"specular", [] { return new HT_Material_Specular({0.5f, 0.25f, 1}, 2); },
-         {1, 0, 0, half}, {0.5f, 0.25f, 1, 1}, {0, 0, 0, 1}, 8},
-        {"ambient", [] { return new HT_Material_Ambient({0.1f, 0.2f, 0.3f}, {1, 1, 1}, 4, 0.75f); },
-         {0.1f, 0.2f, 0.3f, 0.75f}, {1, 1, 1, 0.75f}, {0, 0, 0, 1}, 16},
-        {"mapped", [] { return new HT_Material_Mapped(HT_Texture(), {0.25f, 0.25f, 0.25f}, 32); },
-         {1, 0, 0, half}, {0.25f, 0.25f, 0.25f, 1}, {0, 0, 0, 1}, 128},
+        {"specular",
+         [] {
+             return new HT_Material_Specular({0.5f, 0.25f, 1}, 2);
+         },
+         {1, 0, 0, half},
+         {0.5f, 0.25f, 1, 1},
+         {0, 0, 0, 1},
+         8},
+        {"ambient",
+         [] {
+             return new HT_Material_Ambient({0.1f, 0.2f, 0.3f}, {1, 1, 1}, 4, 0.75f);
+         },
+         {0.1f, 0.2f, 0.3f, 0.75f},
+         {1, 1, 1, 0.75f},
+         {0, 0, 0, 1},
+         16},
+        {"mapped",
+         [] {
+             return new HT_Material_Mapped(HT_Texture(), {0.25f, 0.25f, 0.25f}, 32);
+         },
+         {1, 0, 0, half},
+         {0.25f, 0.25f, 0.25f, 1},
+         {0, 0, 0, 1},
+         128},
         {"emissive",
-         [] { return new HT_Material_Emissive({0, 1, 0}, {0, 0, 0.5f}, 1, 0.5f); },
-         {1, 0, 0, half}, {0, 1, 0, 0.5f}, {0, 0, 0.5f, 0.5f}, 4},
+         [] {
+             return new HT_Material_Emissive({0, 1, 0}, {0, 0, 0.5f}, 1, 0.5f);
+         },
+         {1, 0, 0, half},
+         {0, 1, 0, 0.5f},
+         {0, 0, 0.5f, 0.5f},
+         4},
     };
     for (const Kind_Case& c : cases) {
         SCOPED_TRACE(c.what);

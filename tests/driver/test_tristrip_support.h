@@ -10,8 +10,12 @@
 #include "test_3d_support.h"
 
 // The default camera maps world (x, y, 0) to window pixel (32 + 24 x, 24 + 24 y).
-inline int pixel_x(float x) { return int(std::floor(32.0f + 24.0f * x)); }
-inline int pixel_y(float y) { return int(std::floor(24.0f + 24.0f * y)); }
+inline int pixel_x(float x) {
+    return int(std::floor(32.0f + 24.0f * x));
+}
+inline int pixel_y(float y) {
+    return int(std::floor(24.0f + 24.0f * y));
+}
 
 // A zigzag strip of n vertices from x0 rightwards in steps of dx between y0 and
 // y1: even vertices at y0, odd ones at y1. Its first triangle, in list order,
@@ -36,8 +40,7 @@ inline HT_Tristrip make_tristrip(const std::vector<HT_Point>& points,
 }
 
 inline void set_lights(const HT_Rendition& r, std::vector<HT_Light_Data*> lights) {
-    HI_Assign(HI_Modify_Colors(r)->lights,
-              HI_Make_Light_List(int(lights.size()), lights.data()));
+    HI_Assign(HI_Modify_Colors(r)->lights, HI_Make_Light_List(int(lights.size()), lights.data()));
 }
 
 inline HT_Light_Data* distant(HT_RGB color, HT_Point direction) {
@@ -45,7 +48,9 @@ inline HT_Light_Data* distant(HT_RGB color, HT_Point direction) {
 }
 
 // A white light from the camera's side.
-inline HT_Light_Data* headlight() { return distant({1, 1, 1}, {0, 0, -1}); }
+inline HT_Light_Data* headlight() {
+    return distant({1, 1, 1}, {0, 0, -1});
+}
 
 template <class M>
 void set_material(const HT_Rendition& r, M* material) {
@@ -53,7 +58,9 @@ void set_material(const HT_Rendition& r, M* material) {
 }
 
 // A material without specular reflection, so that lit colours are diffuse alone.
-inline HT_Material_Specular* matte() { return new HT_Material_Specular({0, 0, 0}, 0); }
+inline HT_Material_Specular* matte() {
+    return new HT_Material_Specular({0, 0, 0}, 0);
+}
 
 struct GL4 {
     float v[4];
@@ -82,9 +89,9 @@ inline ::testing::AssertionResult near4(const GL4& observed, std::vector<float> 
     for (int k = 0; k < 4; ++k) {
         if (std::fabs(observed.v[k] - expected[size_t(k)]) > tolerance)
             return ::testing::AssertionFailure()
-                   << "observed " << observed.v[0] << " " << observed.v[1] << " "
-                   << observed.v[2] << " " << observed.v[3] << ", expected " << expected[0]
-                   << " " << expected[1] << " " << expected[2] << " " << expected[3];
+                   << "observed " << observed.v[0] << " " << observed.v[1] << " " << observed.v[2]
+                   << " " << observed.v[3] << ", expected " << expected[0] << " " << expected[1]
+                   << " " << expected[2] << " " << expected[3];
     }
     return ::testing::AssertionSuccess();
 }
@@ -112,7 +119,6 @@ inline size_t draw_call_count(const zp::Trace& trace) {
     return n;
 }
 
-
 // The immediate-mode blocks as text: "strip 0 1 2; triangles 1 0 2; ", the
 // numbers being the vertices sent, read back from their pointers.
 template <class P>
@@ -120,7 +126,9 @@ std::string immediate_blocks(const zp::Trace& trace, const P* points) {
     std::string out;
     for (const zp::GLCall& c : trace.calls()) {
         if (c.name == "glBegin")
-            out += c.args[0] == "GL_TRIANGLE_STRIP" ? "strip" : c.args[0] == "GL_TRIANGLES" ? "triangles" : c.args[0];
+            out += c.args[0] == "GL_TRIANGLE_STRIP" ? "strip"
+                   : c.args[0] == "GL_TRIANGLES"    ? "triangles"
+                                                    : c.args[0];
         else if (c.name == "glEnd")
             out += "; ";
         else if (c.name == "glVertex3fv" || c.name == "glVertex3dv")
