@@ -8,6 +8,8 @@
 //   "GL_Vuzadade_facet_normal"            glFacetNormal3fv
 //   "GL_Vuzadade_facet_arrays"            glFacetNormalPointer, glFacetColorPointer,
 //                                         glDrawFacetElements
+// The platform emulates the buffer region and the two facet extensions for windows that ask for it
+// (zp::emulate_board_extensions).
 #pragma once
 
 #include <GL/gl.h>
@@ -45,8 +47,24 @@ inline To zeva_function_cast(From function) {
 }
 #endif
 
+// "GL_Vuzadade_facet_normal": glFrontFace(GL_FACET_FRONT_FACE_VUZ) takes the facing of every
+// triangle from its facet normal (GL_FRONT_FACE then answers the token). A triangle is front when
+// its facet normal, taken to eye space, points towards the eye (perspective) or towards +z (ortho);
+// culling and two-sided lighting follow. glFacetNormal3fv sets the current facet normal, which the
+// next vertex that completes a point, segment or triangle gives to it. While the token is in
+// force, a vertex sent without a normal of its own in its glBegin block is lit with the facet
+// normal of each primitive it belongs to. The emulation reads glVertex2/3 (f, d, i and their v
+// forms), glNormal3f(v), glColor3/4 (f, ub, fv) between glBegin and glEnd.
+#define GL_FACET_FRONT_FACE_VUZ 0x85D0
+
 // Client-array capabilities of "GL_Vuzadade_facet_arrays" (glEnableClientState /
-// glDisableClientState).
+// glDisableClientState): facet normals (glFacetNormalPointer, GL_FLOAT) and facet colours
+// (glFacetColorPointer, 3 or 4 GL_FLOATs). glDrawFacetElements(mode, count, GL_UNSIGNED_INT,
+// indices, facets) draws like glDrawElements, the primitive that position k completes taking facet
+// facets[k]. In glDrawArrays and glDrawElements, while a facet array is on or the facet front face
+// is in force, a point's facet is its vertex and the j-th segment or triangle takes facet j; a
+// facet colour replaces the vertex colours of its primitive. Draws with texture coordinates keep
+// to plain GL.
 #define GL_FACET_NORMAL_ARRAY_VUZ 0x85D1
 #define GL_FACET_COLOR_ARRAY_VUZ 0x85D2
 

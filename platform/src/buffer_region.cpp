@@ -252,6 +252,11 @@ PROC emulated_entry_point(const std::string& name, const Window& window) {
     return nullptr;
 }
 
+bool emulates_board_extensions(const Window& window) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return regions().emulating_windows.count(window.serial) != 0;
+}
+
 void release_buffer_regions(const Context& context) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     auto& all = regions().by_handle;

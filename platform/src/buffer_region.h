@@ -12,6 +12,9 @@ namespace zp::detail {
 // extension override lists the one the entry point belongs to; null otherwise.
 PROC emulated_entry_point(const std::string& name, const Window& window);
 
+// Whether zp::emulate_board_extensions is on for the window.
+bool emulates_board_extensions(const Window& window);
+
 // A context's regions die with it, as they do on a board.
 void release_buffer_regions(const Context& context);
 

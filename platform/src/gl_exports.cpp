@@ -2,6 +2,7 @@
 // trace (one branch while no hook is installed) and forwards to Mesa or to the platform's own code.
 #include <EGL/egl.h>
 
+#include "facets.h"
 #include "gl_own.h"
 #include "platform_internal.h"
 #include "trace.h"

@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "facets.h"
 #include "platform_internal.h"
+#include "zeva_gl_ext.h"
 
 namespace zp::detail {
 
@@ -146,7 +148,9 @@ bool window_query(GLenum pname, GLint& value) {
 template <typename T>
 bool answer_window_query(GLenum pname, T* params) {
     GLint value = 0;
-    if (!params || !(window_query(pname, value) || default_texture_query(pname, value)))
+    const bool facet = pname == GL_FRONT_FACE && facet_front_face_in_force();
+    if (facet) value = GL_FACET_FRONT_FACE_VUZ;
+    if (!params || !(facet || window_query(pname, value) || default_texture_query(pname, value)))
         return false;
     if constexpr (std::is_same_v<T, GLboolean>) {
         *params = value ? GL_TRUE : GL_FALSE;

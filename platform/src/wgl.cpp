@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "buffer_region.h"
+#include "facets.h"
 #include "platform_internal.h"
 
 using namespace zp::detail;
@@ -110,6 +111,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (c == current.context) release_current();
     if (c->owner != std::thread::id()) return FALSE;
     release_buffer_regions(*c);
+    release_facet_state(*c);
     destroy_egl_context(*c);
     contexts().erase(context);
     return TRUE;
@@ -129,6 +131,7 @@ PROC WINAPI wglGetProcAddress(LPCSTR name) {
     const Window& window = *current.context->window;
     if (!window.strings.extensions) return nullptr;
     if (PROC emulated = emulated_entry_point(name, window)) return emulated;
+    if (PROC facet = facet_entry_point(name, window)) return facet;
     return recording_entry_point(name, *window.strings.extensions);
 }
 
