@@ -408,6 +408,51 @@ TEST_F(LinestripTest, TheContrastPassOfALitLinestripIsUnlitAndFlat) {
     EXPECT_EQ(ogl->shade_model, GLenum(GL_SMOOTH));
 }
 
+// Entry 2 is factor 2 over 0x3333: runs of four pixels on, four off, carried on
+// across the segments of a strip.
+TEST_F(LinestripTest, DashesOnPixelsOverTheContrastColourOrOverNothing) {
+    struct Case {
+        int mode;
+        HT_RGB32 gap;
+    };
+    for (const Case& c : {Case{1, yellow}, Case{0, black}}) {
+        SCOPED_TRACE(c.mode);
+        HT_Rendition r = HI_Make_Rendition(width, height);
+        HT_Color_Data* colors = HI_Modify_Colors(r);
+        colors->color = blue;
+        colors->contrast_color = yellow;
+        HI_Modify_Line(r)->pattern = 2;
+        HI_Modify_Pattern_Style(r)->mode = c.mode;
+        HT_Linestrip linestrip = linestrip_of(row_points());
+        HI_Draw_3D_Linestrip(device, &r, &linestrip);
+        finish_picture();
+        // runs of one colour along the row, colours as the front buffer holds them
+        const auto rgb_of = [](HT_RGB32 c) {
+            const RGBA v = rgba_of(c);
+            return uint32_t(v.r | v.g << 8 | v.b << 16);
+        };
+        std::vector<std::pair<uint32_t, int>> runs;
+        for (int x = 7; x < 45; ++x) {
+            const uint32_t p = front.pixel(x, 24) & 0xFFFFFF;
+            if (runs.empty() || runs.back().first != p)
+                runs.push_back({p, 1});
+            else
+                ++runs.back().second;
+        }
+        ASSERT_GE(runs.size(), 8u);
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const auto [color, length] = runs[k];
+            EXPECT_TRUE(color == rgb_of(blue) || color == rgb_of(c.gap)) << "run " << k;
+            const bool inner = k > 0 && k + 1 < runs.size();
+            if (inner) {
+                EXPECT_EQ(length, 4) << "run " << k;
+            }
+        }
+        EXPECT_TRUE(probe_rect_rgba(0, 25, width, 3, rgba_of(black))) << "one pixel wide";
+        next_picture();
+    }
+}
+
 TEST_F(LinestripTest, AWideLineWithPlainCapsIsDrawnWideOnce) {
     HI_Modify_Line(rendition)->weight = 3;
     HT_Linestrip linestrip = linestrip_of(row_points());
