@@ -6,8 +6,20 @@
 
 #include "core/ogl_device.h"
 
-inline void emit_vertex(const HT_Point& p) { glVertex3fv(&p.x); }
-inline void emit_vertex(const HT_Point_D& p) { glVertex3dv(&p.x); }
+namespace line_emitter {
+
+inline void emit_vertex(const HT_Point& p) {
+    glVertex3fv(&p.x);
+}
+inline void emit_vertex(const HT_Point_D& p) {
+    glVertex3dv(&p.x);
+}
+inline void send_color(const HT_RGB& c) {
+    glColor3fv(&c.red);
+}
+inline void send_normal(const HT_Vector& n) {
+    glNormal3fv(&n.x);
+}
 
 // Walks the list. Segment values of a strip's first segment go before i0 when
 // leading is set (so that i0 and i1 both carry them), before i1 otherwise.
@@ -42,33 +54,32 @@ void walk_line_strips(const int* list, const P* points, bool leading, Segment se
     }
 }
 
-inline void send_color(const HT_RGB& c) { glColor3fv(&c.red); }
-inline void send_normal(const HT_Vector& n) { glNormal3fv(&n.x); }
+}  // namespace line_emitter
 
 template <class P>
 void emit_line_vertex_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
                                           const P* points, const HT_RGB* vertex_rgb) {
-    walk_line_strips(
-        list, points, true, [&](int t) { send_normal(segment_normals[t]); },
-        [&](int v) { send_color(vertex_rgb[v]); });
+    line_emitter::walk_line_strips(
+        list, points, true, [&](int t) { line_emitter::send_normal(segment_normals[t]); },
+        [&](int v) { line_emitter::send_color(vertex_rgb[v]); });
 }
 
 template <class P>
 void emit_line_segment_rgb_vertex_normals(const int* list, const HT_RGB* segment_rgb,
                                           const P* points, const HT_Vector* vertex_normals) {
-    walk_line_strips(
-        list, points, true, [&](int t) { send_color(segment_rgb[t]); },
-        [&](int v) { send_normal(vertex_normals[v]); });
+    line_emitter::walk_line_strips(
+        list, points, true, [&](int t) { line_emitter::send_color(segment_rgb[t]); },
+        [&](int v) { line_emitter::send_normal(vertex_normals[v]); });
 }
 
 template <class P>
 void emit_line_segment_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
                                            const HT_RGB* segment_rgb, const P* points) {
-    walk_line_strips(
+    line_emitter::walk_line_strips(
         list, points, true,
         [&](int t) {
-            send_normal(segment_normals[t]);
-            send_color(segment_rgb[t]);
+            line_emitter::send_normal(segment_normals[t]);
+            line_emitter::send_color(segment_rgb[t]);
         },
         [](int) {});
 }
@@ -76,13 +87,13 @@ void emit_line_segment_rgb_segment_normals(const int* list, const HT_Vector* seg
 // Under GL_FLAT each segment shows the colour sent before its last vertex.
 template <class P>
 void emit_line_segment_rgb(const int* list, const HT_RGB* segment_rgb, const P* points) {
-    walk_line_strips(
-        list, points, false, [&](int t) { send_color(segment_rgb[t]); }, [](int) {});
+    line_emitter::walk_line_strips(
+        list, points, false, [&](int t) { line_emitter::send_color(segment_rgb[t]); }, [](int) {});
 }
 
 template <class P>
-void emit_line_segment_normals(const int* list, const HT_Vector* segment_normals,
-                               const P* points) {
-    walk_line_strips(
-        list, points, true, [&](int t) { send_normal(segment_normals[t]); }, [](int) {});
+void emit_line_segment_normals(const int* list, const HT_Vector* segment_normals, const P* points) {
+    line_emitter::walk_line_strips(
+        list, points, true, [&](int t) { line_emitter::send_normal(segment_normals[t]); },
+        [](int) {});
 }

@@ -26,8 +26,7 @@ void point_arrays(OGL_Device& device, const HT_Segment_Set_Data& g, bool lit,
 }
 
 // Everything after the view and the cutting planes, for one eye or both.
-void draw_markerstrip(const OGL_Strip_Frame& frame, const HT_Markerstrip& markerstrip,
-                      bool facet) {
+void draw_markerstrip(const OGL_Strip_Frame& frame, const HT_Markerstrip& markerstrip, bool facet) {
     OGL_Device& device = frame.device;
     const HT_Rendition_Data& r = frame.r;
     if (!derive_colors(markerstrip, false)) return;

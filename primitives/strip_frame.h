@@ -44,8 +44,7 @@ void draw_strip_mono(const HT_Renderer_Data* renderer, const HT_Rendition* rendi
     const HT_Rendition_Data& r = rendition_data(rendition);
     device.select_back_buffer();
     classify_cutting_planes(device, r);
-    if (!accepts() || device.cutting_state == 2 ||
-        !ensure_3d_view(device, r, facet_front_face)) {
+    if (!accepts() || device.cutting_state == 2 || !ensure_3d_view(device, r, facet_front_face)) {
         host(renderer, rendition, primitive);
         return;
     }
@@ -73,8 +72,7 @@ inline bool derive_colors(const OGL_Geometry_Handle& geometry, bool segments) {
         if (!record) return false;
         record->validate_vertex_rgb();
     }
-    if (segments && !geometry->vertex_rgb && !geometry->segment_rgb &&
-        geometry->segment_colors) {
+    if (segments && !geometry->vertex_rgb && !geometry->segment_rgb && geometry->segment_colors) {
         HT_Segment_Set_Data* record = modify_geometry(geometry);
         if (!record) return false;
         record->validate_segment_rgb();

@@ -15,7 +15,9 @@ HT_Linestrip linestrip_of(const std::vector<HT_Point>& points, std::vector<int> 
 }
 
 // Four points along row 24, segments of about 13 pixels.
-std::vector<HT_Point> row_points() { return {at(6, 24), at(19, 24), at(32, 24), at(45, 24)}; }
+std::vector<HT_Point> row_points() {
+    return {at(6, 24), at(19, 24), at(32, 24), at(45, 24)};
+}
 
 std::vector<HT_RGB32> colors_of(int count) {
     const HT_RGB32 palette[] = {red, green, blue, yellow};
@@ -60,14 +62,10 @@ struct Handover_Case {
 
 TEST_F(LinestripTest, CasesOpenGLCannotDrawReachTheHostBeforeAnythingIsSet) {
     const Handover_Case cases[] = {
-        {"line pattern 4",
-         [](OGL_Device*, const HT_Rendition& r, const HT_Linestrip&) {
-             HI_Modify_Line(r)->pattern = 4;
-         }},
-        {"negative line pattern",
-         [](OGL_Device*, const HT_Rendition& r, const HT_Linestrip&) {
-             HI_Modify_Line(r)->pattern = -1;
-         }},
+        {"line pattern 4", [](OGL_Device*, const HT_Rendition& r,
+                              const HT_Linestrip&) { HI_Modify_Line(r)->pattern = 4; }},
+        {"negative line pattern", [](OGL_Device*, const HT_Rendition& r,
+                                     const HT_Linestrip&) { HI_Modify_Line(r)->pattern = -1; }},
         {"wide line with a round start cap",
          [](OGL_Device*, const HT_Rendition& r, const HT_Linestrip&) {
              HT_Line_Data* line = HI_Modify_Line(r);
@@ -169,27 +167,77 @@ struct Row_Case {
 
 TEST_F(LinestripTest, EachRowOfThePathTable) {
     const Row_Case cases[] = {
-        {"vertex colours, lit, vertex normals", {true, false, true, false, true}, GL_SMOOTH,
-         true, true, true, true},
-        {"vertex colours, lit, segment normals", {true, false, false, true, true}, GL_SMOOTH,
-         false, false, false, true},
-        {"vertex colours, unlit", {true, false, true, false, false}, GL_SMOOTH, false, true,
-         true, true},
-        {"segment colours, unlit", {false, true, false, false, false}, GL_FLAT, false, false,
-         false, true},
-        {"segment colours, lit, vertex normals", {false, true, true, false, true}, GL_SMOOTH,
-         false, false, false, true},
-        {"segment colours, lit, segment normals", {false, true, false, true, true}, GL_FLAT, false,
-         false, false, true},
+        {"vertex colours, lit, vertex normals",
+         {true, false, true, false, true},
+         GL_SMOOTH,
+         true,
+         true,
+         true,
+         true},
+        {"vertex colours, lit, segment normals",
+         {true, false, false, true, true},
+         GL_SMOOTH,
+         false,
+         false,
+         false,
+         true},
+        {"vertex colours, unlit",
+         {true, false, true, false, false},
+         GL_SMOOTH,
+         false,
+         true,
+         true,
+         true},
+        {"segment colours, unlit",
+         {false, true, false, false, false},
+         GL_FLAT,
+         false,
+         false,
+         false,
+         true},
+        {"segment colours, lit, vertex normals",
+         {false, true, true, false, true},
+         GL_SMOOTH,
+         false,
+         false,
+         false,
+         true},
+        {"segment colours, lit, segment normals",
+         {false, true, false, true, true},
+         GL_FLAT,
+         false,
+         false,
+         false,
+         true},
         {"rendition colour, unlit", {}, GL_FLAT, false, false, true, false},
-        {"rendition colour, lit, vertex normals", {false, false, true, false, true}, GL_SMOOTH,
-         true, false, true, false},
-        {"rendition colour, lit, segment normals", {false, false, false, true, true}, GL_FLAT,
-         false, false, false, false},
+        {"rendition colour, lit, vertex normals",
+         {false, false, true, false, true},
+         GL_SMOOTH,
+         true,
+         false,
+         true,
+         false},
+        {"rendition colour, lit, segment normals",
+         {false, false, false, true, true},
+         GL_FLAT,
+         false,
+         false,
+         false,
+         false},
         {"lighting_normals 1 takes the segment normals over the vertex normals",
-         {false, false, true, true, true, 1}, GL_FLAT, false, false, false, false},
+         {false, false, true, true, true, 1},
+         GL_FLAT,
+         false,
+         false,
+         false,
+         false},
         {"lighting_normals 1 without segment normals still lights with the vertex normals",
-         {false, false, true, false, true, 1}, GL_SMOOTH, true, false, true, false},
+         {false, false, true, false, true, 1},
+         GL_SMOOTH,
+         true,
+         false,
+         true,
+         false},
     };
     for (const Row_Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,17 +273,29 @@ struct Emitter_Case {
 // (segment 13) over seven points and fourteen segments.
 TEST_F(LinestripTest, EmittersSendTheirValuesInListOrder) {
     const Emitter_Case cases[] = {
-        {"segment colours, unlit", {false, true, false, false, false}, false,
+        {"segment colours, unlit",
+         {false, true, false, false, false},
+         false,
          "[ v0 c10 v1 c11 v2 c12 v3 ] [ v5 c13 v6 ]"},
-        {"segment colours, unlit, double points", {false, true, false, false, false}, true,
+        {"segment colours, unlit, double points",
+         {false, true, false, false, false},
+         true,
          "[ d0 c10 d1 c11 d2 c12 d3 ] [ d5 c13 d6 ]"},
-        {"segment normals", {false, false, false, true, true}, false,
+        {"segment normals",
+         {false, false, false, true, true},
+         false,
          "[ n10 v0 v1 n11 v2 n12 v3 ] [ n13 v5 v6 ]"},
-        {"segment colours and normals", {false, true, false, true, true}, false,
+        {"segment colours and normals",
+         {false, true, false, true, true},
+         false,
          "[ n10 c10 v0 v1 n11 c11 v2 n12 c12 v3 ] [ n13 c13 v5 v6 ]"},
-        {"segment colours, vertex normals", {false, true, true, false, true}, false,
+        {"segment colours, vertex normals",
+         {false, true, true, false, true},
+         false,
          "[ c10 N0 v0 N1 v1 c11 N2 v2 c12 N3 v3 ] [ c13 N5 v5 N6 v6 ]"},
-        {"vertex colours, segment normals", {true, false, false, true, true}, false,
+        {"vertex colours, segment normals",
+         {true, false, false, true, true},
+         false,
          "[ n10 C0 v0 C1 v1 n11 C2 v2 n12 C3 v3 ] [ n13 C5 v5 C6 v6 ]"},
     };
     const int list[] = {0, 1, 10, 2, 11, ~3, 12, 5, ~6, ~13};

@@ -98,7 +98,8 @@ TEST_F(StripStereoTest, ALinestripLandsWhereEachEyeSeesIt) {
     finish_stereo_picture();
     for (Eye eye : {Eye::left, Eye::right}) {
         SCOPED_TRACE(eye_name(eye));
-        const Pixel_Box seen = lit_box(image_of(eye)), expected = eye_box(line_points, setting, eye);
+        const Pixel_Box seen = lit_box(image_of(eye)),
+                        expected = eye_box(line_points, setting, eye);
         EXPECT_TRUE(boxes_agree(seen, expected)) << "seen " << seen << ", expected " << expected;
     }
     EXPECT_NE(lit_box(left_image).left, lit_box(right_image).left) << "the eyes differ";
@@ -127,12 +128,10 @@ TEST_F(StripStereoTest, TheHostDrawsEachEyeWithItsRendition) {
         ASSERT_EQ(journal.size(), 2u);
         const HT_Rendition* first = started_left ? &ogl->left_rendition : &ogl->right_rendition;
         const HT_Rendition* second = started_left ? &ogl->right_rendition : &ogl->left_rendition;
-        EXPECT_EQ(journal[0].raw,
-                  (std::vector<uintptr_t>{uintptr_t(device), uintptr_t(first),
-                                          uintptr_t(&linestrip)}));
-        EXPECT_EQ(journal[1].raw,
-                  (std::vector<uintptr_t>{uintptr_t(device), uintptr_t(second),
-                                          uintptr_t(&linestrip)}));
+        EXPECT_EQ(journal[0].raw, (std::vector<uintptr_t>{uintptr_t(device), uintptr_t(first),
+                                                          uintptr_t(&linestrip)}));
+        EXPECT_EQ(journal[1].raw, (std::vector<uintptr_t>{uintptr_t(device), uintptr_t(second),
+                                                          uintptr_t(&linestrip)}));
         EXPECT_EQ(ogl->left_eye, !started_left) << "the host path ends on the other eye";
         EXPECT_EQ(trace.count("glDrawArrays") + trace.count("glBegin"), 0u);
         EXPECT_FALSE(ogl->stereo_pass);

@@ -34,10 +34,8 @@ struct Handover_Case {
 
 TEST_F(MarkerstripTest, CasesOpenGLCannotDrawReachTheHostBeforeAnythingIsSet) {
     const Handover_Case cases[] = {
-        {"marker symbol 1",
-         [](OGL_Device*, const HT_Rendition& r, const HT_Markerstrip&) {
-             HI_Modify_Marker(r)->symbol = 1;
-         }},
+        {"marker symbol 1", [](OGL_Device*, const HT_Rendition& r,
+                               const HT_Markerstrip&) { HI_Modify_Marker(r)->symbol = 1; }},
         {"more cutting planes than OpenGL has",
          [](OGL_Device* d, const HT_Rendition& r, const HT_Markerstrip&) {
              d->max_clip_planes = 1;
@@ -229,8 +227,8 @@ TEST_F(FacetMarkerstripTest, WithoutTheExtensionOrWithoutNormalsCullingIsOff) {
         const char* extensions;
         bool normals;
     };
-    for (const Case& c : {Case{"no extension", "", true},
-                          Case{"no normals", "GL_Vuzadade_facet_normal", false}}) {
+    for (const Case& c :
+         {Case{"no extension", "", true}, Case{"no normals", "GL_Vuzadade_facet_normal", false}}) {
         SCOPED_TRACE(c.what);
         open_with(c.extensions);
         HI_Modify_Pattern_Style(rendition)->cull_back_faces = true;
