@@ -1,0 +1,143 @@
+// The tristrip's facet path: native strips in list order with the facet
+// front face, drawn from the facet client arrays where the board has them and
+// through the facet forms of the emitters otherwise; once, or once per eye.
+#include "primitives/tristrip_facets.h"
+
+#include "primitives/facet_arrays.h"
+#include "primitives/tristrip_draw.h"
+
+namespace {
+
+template <class P>
+void emit_facet_row(int row, const int* list, const HT_Segment_Set_Data& g, const P* points) {
+    const HT_Vector* sn = g.segment_normals;
+    switch (row) {
+        case 2:
+            return emit_vertex_rgb_vertex_normals_facets(list, sn, points, g.vertex_normals,
+                                                         g.vertex_rgb);
+        case 3:
+        case 4:
+            return emit_vertex_rgb_segment_normals(list, sn, points, g.vertex_rgb, true);
+        case 5:
+            return emit_segment_rgb_vertex_normals(list, sn, g.segment_rgb, points,
+                                                   g.vertex_normals, true);
+        case 6:
+            return emit_segment_rgb_segment_normals(list, sn, g.segment_rgb, points, true);
+        case 7:
+            return emit_segment_rgb_facets(list, g.segment_rgb, points, sn);
+        case 8:
+            return emit_vertex_normals_facets(list, sn, points, g.vertex_normals);
+        case 9:
+            return emit_segment_normals(list, sn, points, true);
+        default:
+            return emit_facets(list, points, sn);
+    }
+}
+
+// One row of the facet path table, from the arrays or through its emitter.
+template <class Step>
+void draw_facet_row(OGL_Device& device, const HT_Tristrip& tristrip, int row, Step step) {
+    if (device.has_facet_arrays) {
+        draw_facet_arrays(
+            device, tristrip, GL_TRIANGLE_STRIP, OGL_TRIANGLE_STRIPS, facet_row_data(row).arrays,
+            [&] { return tristrip_connectivity(tristrip) != nullptr; }, step);
+        return;
+    }
+    draw_tristrip_emitter(device, tristrip, step,
+                          [row](const int* list, const HT_Segment_Set_Data& g, const auto* p) {
+                              emit_facet_row(row, list, g, p);
+                          });
+}
+
+// Everything after the view and the cutting planes: culling, the contrast pass,
+// the stipple, lighting and material, then the row of the facet path table.
+template <class Step, class Host>
+void draw_facets_body(OGL_Device& device, const HT_Rendition_Data& r, const HT_Tristrip& tristrip,
+                      Step step, Host host) {
+    validate_tristrip_colors(tristrip);
+    const bool culling = r.pattern_style->cull_back_faces;
+    if (culling) device.set_cull_face_mode(GL_BACK);
+    ogl_enable(device.cull_face_on, GL_CULL_FACE, culling);
+
+    const int pattern = r.face->pattern;
+    const int mode = r.pattern_style->mode;
+    if (pattern != HT_SOLID_FACE_PATTERN && (mode & 1)) {
+        disable_lighting(device);
+        device.set_color(r.colors->contrast_color);
+        select_polygon_stipple(device, HT_SOLID_FACE_PATTERN);
+        device.set_shade_model(GL_FLAT);
+        draw_facet_row(device, tristrip, OGL_FACET_NORMALS_ROW, step);
+    }
+    select_polygon_stipple(device, (mode & 2) ? ~pattern : pattern);
+    if (pattern != HT_SOLID_FACE_PATTERN) glEnable(GL_POLYGON_STIPPLE);
+
+    const HT_Segment_Set_Data& g = *tristrip.data;
+    const bool lit = device.light_state == 1;
+    if (lit) {
+        apply_lights(device, r);
+        apply_material(device, r);
+        set_color_material(device, g.vertex_rgb || g.segment_rgb);
+    } else {
+        disable_lighting(device);
+        device.set_color(r.colors->color);
+    }
+    if (g.vertex_extras) {
+        device.set_shade_model(GL_SMOOTH);
+        host();
+    } else {
+        // the facet normals always exist here, so lighting_normals 1 leaves them alone
+        const bool vertex_normals_usable =
+            g.vertex_normals && r.pattern_style->lighting_normals != 1;
+        const int row = facet_row(g, lit, vertex_normals_usable);
+        device.set_shade_model(facet_row_data(row).shade_model);
+        draw_facet_row(device, tristrip, row, step);
+        if (row <= OGL_LAST_COLORED_FACET_ROW) device.current_color = 0;
+    }
+    if (pattern != HT_SOLID_FACE_PATTERN) glDisable(GL_POLYGON_STIPPLE);
+}
+
+}  // namespace
+
+void draw_tristrip_facets(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                          const HT_Tristrip* tristrip) {
+    OGL_Device& device = *ogl_device(renderer);
+    const HT_Rendition_Data& r = rendition_data(rendition);
+    if (wants_stereo(device, r)) {
+        draw_tristrip_facets_stereo(renderer, rendition, tristrip);
+        return;
+    }
+    device.select_back_buffer();
+    classify_cutting_planes(device, r);
+    classify_lights(device, r);
+    if (!tristrip_drawable(device, r, *tristrip->data) || !ensure_3d_view(device, r, true)) {
+        HD_Standard_Draw_3D_Tristrip(renderer, rendition, tristrip);
+        return;
+    }
+    apply_cutting_planes(device, r);
+    draw_facets_body(
+        device, r, *tristrip, [](const auto& draw) { draw(); },
+        [=] { HD_Standard_Draw_3D_Tristrip(renderer, rendition, tristrip); });
+}
+
+void draw_tristrip_facets_stereo(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                 const HT_Tristrip* tristrip) {
+    OGL_Device& device = *ogl_device(renderer);
+    const HT_Rendition_Data& r = rendition_data(rendition);
+    const auto both_eyes = [&device](const auto& draw) {
+        draw();
+        switch_eye(device);
+        draw();
+    };
+    draw_stereo(
+        renderer, rendition, tristrip, HD_Standard_Draw_3D_Tristrip, true,
+        [&] {
+            classify_lights(device, r);
+            return tristrip_drawable(device, r, *tristrip->data);
+        },
+        [&] {
+            draw_facets_body(device, r, *tristrip, both_eyes, [&] {
+                draw_stereo_host(device, renderer, *rendition, tristrip,
+                                 HD_Standard_Draw_3D_Tristrip);
+            });
+        });
+}
