@@ -6,6 +6,7 @@
 #include "primitives/draw_3d.h"
 #include "primitives/linestrip_emitters.h"
 #include "primitives/linestrip.h"
+#include "primitives/linestrip_facets.h"
 #include "primitives/strip_frame.h"
 
 #include <algorithm>
@@ -201,9 +202,11 @@ void OGL_Draw_3D_Linestrip(const HT_Renderer_Data* renderer, const HT_Rendition*
                            const HT_Linestrip* linestrip) {
     const HT_Segment_Set_Data* g = linestrip->data;
     if (!g || g->point_count < 2) return;
-    // Segment normals with the facet-normal extension would take the extension's
-    // own path; it is not built, so they are drawn as without the extension.
     OGL_Device& device = *ogl_device(renderer);
+    if (device.has_facet_normal && g->segment_normals) {
+        draw_linestrip_facets(renderer, rendition, linestrip);
+        return;
+    }
     if (wants_stereo(device, rendition_data(rendition))) {
         draw_linestrip_stereo(renderer, rendition, linestrip);
         return;

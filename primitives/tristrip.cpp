@@ -2,6 +2,7 @@
 #include "primitives/tristrip.h"
 
 #include "primitives/tristrip_draw.h"
+#include "primitives/tristrip_facets.h"
 
 const int* tristrip_connectivity(const HT_Tristrip& tristrip) {
     if (!tristrip->connectivity) {
@@ -40,12 +41,14 @@ void draw_tristrip_mono(const HT_Renderer_Data* renderer, const HT_Rendition* re
 
 }  // namespace
 
-// The facet-normal extension is only ever offered here as do-nothing entry
-// points, so tristrips with facet normals take the path they take without it.
 void OGL_Draw_3D_Tristrip(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
                           const HT_Tristrip* tristrip) {
     const HT_Segment_Set_Data* g = tristrip->data;
     if (!g || g->point_count < 3) return;
+    if (ogl_device(renderer)->has_facet_normal && g->segment_normals) {
+        draw_tristrip_facets(renderer, rendition, tristrip);
+        return;
+    }
     if (wants_stereo(*ogl_device(renderer), rendition_data(rendition))) {
         draw_tristrip_stereo(renderer, rendition, tristrip);
         return;

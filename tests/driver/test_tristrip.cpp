@@ -434,33 +434,4 @@ TEST_F(TristripTest, DoublePointsGoAsDoubleArraysAndDoubleVertices) {
     EXPECT_TRUE(probe_pixel_rgba(pixel_x(in_second), pixel_y(in_second), rgba_of(blue)));
 }
 
-// The facet-normal extension is offered by recording entry points only, so a
-// tristrip with facet normals draws as it would without the extension.
-class TristripFacetTest : public ManualDriverTest {
-  protected:
-    void SetUp() override {
-        DriverTest::SetUp();
-        create_device();
-        zp::set_gl_strings(window,
-                           {std::nullopt, std::nullopt,
-                            std::string("GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays")});
-        zp::offer_recording_entry_points(true);
-        establish();
-        begin_picture();
-        picture_open = true;
-    }
-};
-
-TEST_F(TristripFacetTest, FacetNormalsWithTheExtensionDrawWithoutIt) {
-    ASSERT_TRUE(ogl->has_facet_normal);
-    set_lights(rendition, {headlight()});
-    const HT_Tristrip t = tristrip_with({false, true, false, true, true, 0});
-    zp::Trace trace;
-    HI_Draw_3D_Tristrip(device, &rendition, &t);
-    EXPECT_EQ(trace.count("glFacetNormal3fv"), 0u);
-    EXPECT_EQ(trace.count("glDrawFacetElements"), 0u);
-    EXPECT_EQ(immediate_blocks(trace, t->points), "strip 0 1 2 3; ");
-    EXPECT_NE(ogl->front_face, GLenum(OGL_FACET_FRONT_FACE));
-}
-
 }  // namespace
