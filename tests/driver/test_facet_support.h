@@ -1,0 +1,45 @@
+// What the facet-path tests share: a device established again on a board that
+// offers the facet extensions (the platform's own, with real effect on pixels),
+// and the facet calls of a trace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/extensions.h"
+#include "test_3d_support.h"
+
+constexpr const char* facet_normal_only = "GL_Vuzadade_facet_normal";
+constexpr const char* facet_normal_and_arrays = "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays";
+
+// A 3D test fixture (mono or stereo) whose device can be established again on
+// a board that lists and emulates the facet extensions.
+template <class Base>
+class Facet_Fixture : public Base {
+  protected:
+    // ends the open picture, establishes again and opens a cleared picture
+    void offer_facets(const char* extensions) {
+        if (this->picture_open) this->end_picture();
+        zp::set_gl_strings(this->window, {std::nullopt, std::nullopt, std::string(extensions)});
+        zp::emulate_board_extensions(this->window, true);
+        this->establish();
+        reopen();
+    }
+    // opens the next picture, cleared, after finish_picture
+    void reopen() {
+        this->begin_picture();
+        this->picture_open = true;
+        this->clear();
+    }
+};
+
+// The calls that draw, in order, with their first argument: "glDrawArrays
+// GL_TRIANGLE_STRIP", "glBegin GL_LINE_STRIP", "glDrawFacetElements ...".
+inline std::vector<std::string> draw_calls(const zp::Trace& trace) {
+    std::vector<std::string> out;
+    for (const zp::GLCall& c : trace.calls())
+        if (c.name == "glDrawArrays" || c.name == "glDrawElements" || c.name == "glBegin" ||
+            c.name == "glDrawFacetElements")
+            out.push_back(c.name + " " + c.args[0]);
+    return out;
+}
