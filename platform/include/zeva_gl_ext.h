@@ -61,10 +61,10 @@ inline To zeva_function_cast(From function) {
 // glDisableClientState): facet normals (glFacetNormalPointer, GL_FLOAT) and facet colours
 // (glFacetColorPointer, 3 or 4 GL_FLOATs). glDrawFacetElements(mode, count, GL_UNSIGNED_INT,
 // indices, facets) draws like glDrawElements, the primitive that position k completes taking facet
-// facets[k]. In glDrawArrays and glDrawElements, while a facet array is on or the facet front face
-// is in force, a point's facet is its vertex and the j-th segment or triangle takes facet j; a
-// facet colour replaces the vertex colours of its primitive. Draws with texture coordinates keep
-// to plain GL.
+// facets[k]. glDrawArrays and glDrawElements read the facet arrays only while the facet front
+// face is in force (arrays left on behind an ordinary winding are ignored); a point's facet is
+// then its vertex and the j-th segment or triangle takes facet j. A facet colour replaces the
+// vertex colours of its primitive. Draws with texture coordinates keep to plain GL.
 #define GL_FACET_NORMAL_ARRAY_VUZ 0x85D1
 #define GL_FACET_COLOR_ARRAY_VUZ 0x85D2
 

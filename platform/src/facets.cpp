@@ -7,6 +7,7 @@
 
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -199,6 +200,17 @@ void send_triangle(const State& s, const View& view, const Vertex* a, const Vert
     send(c, c);
 }
 
+// Under GL_FLAT a segment shows its last vertex's values; otherwise only vertices that need
+// nothing from their segments can be shared between two of them.
+bool whole_strip(const std::vector<Vertex>& v) {
+    GLint shade = GL_SMOOTH;
+    real.glGetIntegerv(GL_SHADE_MODEL, &shade);
+    if (shade == GL_FLAT) return true;
+    for (const Vertex& x : v)
+        if (x.has_facet_color || !x.own_normal) return false;
+    return true;
+}
+
 // Draws mode over the vertices as GL would, one primitive at a time.
 void emit(const State& s, GLenum mode, const std::vector<Vertex>& v) {
     const View view = current_view();
@@ -209,8 +221,16 @@ void emit(const State& s, GLenum mode, const std::vector<Vertex>& v) {
             for (const Vertex& p : v)
                 if (!culled(s, view, p)) send(p, p);
             break;
-        case GL_LINES:
         case GL_LINE_STRIP:
+            // a strip keeps its stipple running from segment to segment; it can carry the
+            // segments' values where each vertex gives them to the segment it completes
+            if (whole_strip(v)) {
+                real.glBegin(GL_LINE_STRIP);
+                for (size_t k = 0; k < n; ++k) send(v[k], v[k ? k : std::min<size_t>(1, n - 1)]);
+                break;
+            }
+            [[fallthrough]];
+        case GL_LINES:
             real.glBegin(GL_LINES);
             for (size_t k = 1; k < n; k += mode == GL_LINES ? 2 : 1) {
                 send(v[k - 1], v[k]);
@@ -376,12 +396,13 @@ void draw_arrays(const State& s, const Arrays& a, GLenum mode, GLsizei count, Ve
     real.glNormal3fv(a.current_normal.data());
 }
 
-// Array draws take the facet route while the facet front face or a facet array is in use and
-// no texture coordinates (which the route does not carry) are drawn.
+// Array draws take the facet route while the facet front face is in force and no texture
+// coordinates (which the route does not carry) are drawn. Facet arrays left on behind an ordinary
+// winding are not read: their pointers may belong to geometry long gone.
 State* facet_array_draw(GLenum mode, Arrays& a) {
     State* s = state();
-    if (!s || !(s->facet_front || s->facet_normals.on || s->facet_colors.on) || !facet_mode(mode) ||
-        real.glIsEnabled(GL_TEXTURE_COORD_ARRAY) || !read_arrays(a))
+    if (!s || !s->facet_front || !facet_mode(mode) || real.glIsEnabled(GL_TEXTURE_COORD_ARRAY) ||
+        !read_arrays(a))
         return nullptr;
     return s;
 }

@@ -199,9 +199,10 @@ TEST_F(Facets, EachTriangleOfAStripFacesByItsOwnFacetNormal) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(Facets, FacetColoursPaintTheirTriangles) {
+TEST_F(Facets, FacetColoursPaintTheirTrianglesUnderTheFacetFrontFaceOnly) {
     const GLfloat colours[2][3] = {{1, 0, 0}, {0, 1, 0}};
     glShadeModel(GL_SMOOTH);
+    glFrontFace(GL_FACET_FRONT_FACE_VUZ);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, strip);
     glEnableClientState(GL_FACET_COLOR_ARRAY_VUZ);
@@ -214,9 +215,46 @@ TEST_F(Facets, FacetColoursPaintTheirTriangles) {
     EXPECT_EQ(current[0], 1.0f) << "the current colour is left as it was";
     EXPECT_EQ(current[1], 1.0f);
 
+    glFrontFace(GL_CCW);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    EXPECT_TRUE(probe(lower_left_x, lower_left_y, white)) << "an ordinary winding ignores them";
+    glFrontFace(GL_FACET_FRONT_FACE_VUZ);
     glDisableClientState(GL_FACET_COLOR_ARRAY_VUZ);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     EXPECT_TRUE(probe(lower_left_x, lower_left_y, white)) << "the facet colours are off again";
+}
+
+// A dashed strip under the facet front face: the dashes run on across the segments as they do
+// in plain GL, and each segment takes its facet colour.
+TEST_F(Facets, LineStripsKeepTheirStippleAndTakeFacetColours) {
+    // along the centres of row H / 2
+    const GLfloat y = 1.0f / H, line[3][3] = {{-1, y, 0}, {-0.1f, y, 0}, {1, y, 0}};
+    glLineStipple(1, 0x0F0F);
+    glEnable(GL_LINE_STIPPLE);
+    glShadeModel(GL_FLAT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, line);
+    glDrawArrays(GL_LINE_STRIP, 0, 3);
+    glFinish();
+    const zp::Image plain = w.read(zp::Buffer::back_left);
+    clear_color(black);
+    glFrontFace(GL_FACET_FRONT_FACE_VUZ);
+    const GLfloat colours[2][3] = {{1, 1, 1}, {1, 1, 1}};
+    glEnableClientState(GL_FACET_COLOR_ARRAY_VUZ);
+    color_pointer(3, GL_FLOAT, 0, colours);
+    glDrawArrays(GL_LINE_STRIP, 0, 3);
+    glFinish();
+    const zp::Image facets = w.read(zp::Buffer::back_left);
+    for (int x = 0; x < W; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(facets.pixel(x, H / 2), plain.pixel(x, H / 2));
+    }
+    const GLfloat two[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    glDisable(GL_LINE_STIPPLE);
+    color_pointer(3, GL_FLOAT, 0, two);
+    glDrawArrays(GL_LINE_STRIP, 0, 3);
+    EXPECT_TRUE(probe(4, H / 2, red));
+    EXPECT_TRUE(probe(27, H / 2, green));
 }
 
 // A white light along +z on a white material: a facet tilted by 60 degrees gets half the light.
