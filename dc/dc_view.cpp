@@ -15,6 +15,8 @@ void load_dc_projection(const OGL_Device& device, bool with_depth) {
 void set_dc_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool with_depth) {
     apply_render_modes(device, rendition);
     ogl_enable(device.cull_face_on, GL_CULL_FACE, false);
+    // a facet path may have left the facet front face, under which the facet arrays still apply
+    device.set_front_face(device.front_face_saved);
     device.lighting_off();
     device.select_back_buffer();
     glViewport(0, 0, device.window_width, device.window_height);

@@ -247,6 +247,27 @@ TEST_F(TristripFacetTest, CasesOpenGLCannotDrawReachTheHostUnchanged) {
     }
 }
 
+// The facet front face and facet colours left by a facet path must not reach a
+// device-coordinate strip drawn from its own colour array afterwards.
+TEST_F(TristripFacetTest, DeviceCoordinateStripsAfterwardsDrawWithTheirOwnColours) {
+    offer_facets(facet_normal_and_arrays);
+    HT_Tristrip t = facet_tristrip(same_normals(2, toward_camera));
+    const HT_RGB32 facet[2] = {red, blue};
+    t->set_segment_colors(2, facet);
+    HI_Draw_3D_Tristrip(device, &rendition, &t);
+    ASSERT_TRUE(ogl->facet_color_array_on) << "left on, as the row set it";
+    const std::vector<HT_Point> five = {
+        {4, 30, 0}, {4, 46, 0}, {14, 30, 0}, {14, 46, 0}, {24, 30, 0}};
+    const std::vector<HT_RGB32> colors(3, green);
+    HT_Rendition r = HI_Make_Rendition(width, height);
+    HI_Draw_DC_Colorized_Polytriangle(device, &r, 5, five.data(), colors.data(), false);
+    EXPECT_EQ(ogl->front_face, ogl->front_face_saved);
+    finish_picture();
+    EXPECT_TRUE(probe_pixel_rgba(7, 36, rgba_of(green)));
+    EXPECT_TRUE(probe_pixel_rgba(14, 40, rgba_of(green)));
+    EXPECT_TRUE(probe_pixel_rgba(pixel_x(in_first), pixel_y(in_first), rgba_of(red)));
+}
+
 using TristripFacetStereoTest = Facet_Fixture<StereoTest>;
 
 // An opaque pattern: contrast pass and pattern pass each drawn for one eye then
