@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "buffer_region.h"
+#include "facet_view.h"
 #include "trace.h"
 #include "zeva_gl_ext.h"
 
@@ -23,9 +24,8 @@ namespace zp::detail {
 
 namespace {
 
-using Position = std::array<double, 4>;
+using namespace facet_view;
 using Color = std::array<float, 4>;
-using Normal = std::array<float, 3>;
 
 struct Vertex {
     Position position{0, 0, 0, 1};
@@ -89,72 +89,6 @@ State* buffering() {
 
 void set_error(GLenum error) {
     if (Context* c = current_context()) c->set_error(error);
-}
-
-// ---- the view: which way a facet normal faces, which way a triangle winds on screen ----
-
-struct View {
-    std::array<double, 16> mvp{};  // column-major, projection times modelview
-    bool perspective = false;
-    std::array<double, 3> eye{};  // object space: the eye position, or for ortho the direction
-};                                // towards the viewer
-
-std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-// The modelview is taken as affine (as every camera gives it); a projection with a w row that
-// reads z is a perspective one, whose eye sits at the eye-space origin.
-View current_view() {
-    GLfloat m[16], p[16];
-    real.glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    real.glGetFloatv(GL_PROJECTION_MATRIX, p);
-    View v;
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k) sum += double(p[k * 4 + row]) * m[col * 4 + k];
-            v.mvp[col * 4 + row] = sum;
-        }
-    v.perspective = p[11] != 0;
-    const std::array<double, 3> c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
-    const std::array<double, 3> r0 = cross(c1, c2), r1 = cross(c2, c0), r2 = cross(c0, c1);
-    const double det = dot(c0, r0);
-    if (det == 0) return v;
-    // rows of the inverse of the linear part are r0, r1, r2 over det
-    const std::array<double, 3> target = v.perspective
-                                             ? std::array<double, 3>{-m[12], -m[13], -m[14]}
-                                             : std::array<double, 3>{0, 0, 1};
-    v.eye = {dot(r0, target) / det, dot(r1, target) / det, dot(r2, target) / det};
-    return v;
-}
-
-// +1 when the facet normal faces the viewer from the point, -1 when it faces away, 0 for neither.
-int facing(const View& view, const Normal& facet, const std::array<double, 3>& point) {
-    const std::array<double, 3> n{facet[0], facet[1], facet[2]};
-    const std::array<double, 3> towards =
-        view.perspective ? std::array<double, 3>{view.eye[0] - point[0], view.eye[1] - point[1],
-                                                 view.eye[2] - point[2]}
-                         : view.eye;
-    const double d = dot(n, towards);
-    return d > 0 ? 1 : d < 0 ? -1 : 0;
-}
-
-std::array<double, 3> affine(const Position& p) {
-    const double w = p[3] != 0 ? p[3] : 1;
-    return {p[0] / w, p[1] / w, p[2] / w};
-}
-
-std::array<double, 3> clip_xyw(const View& view, const Position& p) {
-    std::array<double, 3> out{};
-    const int rows[3] = {0, 1, 3};
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 4; ++k) out[i] += view.mvp[k * 4 + rows[i]] * p[k];
-    return out;
 }
 
 // Positive when the triangle winds counter-clockwise on screen (vertices in front of the eye).
@@ -600,81 +534,34 @@ void glEnd() {
     real.glNormal3fv(s->normal.data());
 }
 
-void glVertex2f(GLfloat x, GLfloat y) {
-    if (State* s = buffering()) return vertex(*s, x, y, 0);
-    real.glVertex2f(x, y);
-}
-void glVertex2i(GLint x, GLint y) {
-    if (State* s = buffering()) return vertex(*s, x, y, 0);
-    real.glVertex2i(x, y);
-}
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    if (State* s = buffering()) return vertex(*s, x, y, z);
-    real.glVertex3d(x, y, z);
-}
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    if (State* s = buffering()) return vertex(*s, x, y, z);
-    real.glVertex3f(x, y, z);
-}
-void glVertex3i(GLint x, GLint y, GLint z) {
-    if (State* s = buffering()) return vertex(*s, x, y, z);
-    real.glVertex3i(x, y, z);
-}
-void glVertex2fv(const GLfloat* v) {
-    if (State* s = buffering()) return vertex(*s, v[0], v[1], 0);
-    real.glVertex2fv(v);
-}
-void glVertex2iv(const GLint* v) {
-    if (State* s = buffering()) return vertex(*s, v[0], v[1], 0);
-    real.glVertex2iv(v);
-}
-void glVertex3dv(const GLdouble* v) {
-    if (State* s = buffering()) return vertex(*s, v[0], v[1], v[2]);
-    real.glVertex3dv(v);
-}
-void glVertex3fv(const GLfloat* v) {
-    if (State* s = buffering()) return vertex(*s, v[0], v[1], v[2]);
-    real.glVertex3fv(v);
-}
-void glVertex3iv(const GLint* v) {
-    if (State* s = buffering()) return vertex(*s, v[0], v[1], v[2]);
-    real.glVertex3iv(v);
-}
-
-void glNormal3f(GLfloat nx, GLfloat ny, GLfloat nz) {
-    if (State* s = buffering()) return normal(*s, nx, ny, nz);
-    real.glNormal3f(nx, ny, nz);
-}
-void glNormal3fv(const GLfloat* v) {
-    if (State* s = buffering()) return normal(*s, v[0], v[1], v[2]);
-    real.glNormal3fv(v);
-}
-
-void glColor3f(GLfloat red, GLfloat green, GLfloat blue) {
-    if (State* s = buffering()) return color(*s, red, green, blue, 1);
-    real.glColor3f(red, green, blue);
-}
-void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
-    if (State* s = buffering()) return color(*s, red, green, blue, alpha);
-    real.glColor4f(red, green, blue, alpha);
-}
-void glColor3ub(GLubyte red, GLubyte green, GLubyte blue) {
-    if (State* s = buffering()) return color(*s, red / 255.0f, green / 255.0f, blue / 255.0f, 1);
-    real.glColor3ub(red, green, blue);
-}
-void glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
-    if (State* s = buffering())
-        return color(*s, red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f);
-    real.glColor4ub(red, green, blue, alpha);
-}
-void glColor3fv(const GLfloat* v) {
-    if (State* s = buffering()) return color(*s, v[0], v[1], v[2], 1);
-    real.glColor3fv(v);
-}
-void glColor4fv(const GLfloat* v) {
-    if (State* s = buffering()) return color(*s, v[0], v[1], v[2], v[3]);
-    real.glColor4fv(v);
-}
+// The attribute calls: held in the block while one is being buffered, else straight to Mesa.
+#define ZP_FACET_ATTRIBUTE(name, params, args, hold) \
+    void name params {                               \
+        if (State* s = buffering()) return hold;     \
+        real.name args;                              \
+    }
+ZP_FACET_ATTRIBUTE(glVertex2f, (GLfloat x, GLfloat y), (x, y), vertex(*s, x, y, 0))
+ZP_FACET_ATTRIBUTE(glVertex2i, (GLint x, GLint y), (x, y), vertex(*s, x, y, 0))
+ZP_FACET_ATTRIBUTE(glVertex3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), vertex(*s, x, y, z))
+ZP_FACET_ATTRIBUTE(glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), vertex(*s, x, y, z))
+ZP_FACET_ATTRIBUTE(glVertex3i, (GLint x, GLint y, GLint z), (x, y, z), vertex(*s, x, y, z))
+ZP_FACET_ATTRIBUTE(glVertex2fv, (const GLfloat* v), (v), vertex(*s, v[0], v[1], 0))
+ZP_FACET_ATTRIBUTE(glVertex2iv, (const GLint* v), (v), vertex(*s, v[0], v[1], 0))
+ZP_FACET_ATTRIBUTE(glVertex3dv, (const GLdouble* v), (v), vertex(*s, v[0], v[1], v[2]))
+ZP_FACET_ATTRIBUTE(glVertex3fv, (const GLfloat* v), (v), vertex(*s, v[0], v[1], v[2]))
+ZP_FACET_ATTRIBUTE(glVertex3iv, (const GLint* v), (v), vertex(*s, v[0], v[1], v[2]))
+ZP_FACET_ATTRIBUTE(glNormal3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), normal(*s, x, y, z))
+ZP_FACET_ATTRIBUTE(glNormal3fv, (const GLfloat* v), (v), normal(*s, v[0], v[1], v[2]))
+ZP_FACET_ATTRIBUTE(glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b), color(*s, r, g, b, 1))
+ZP_FACET_ATTRIBUTE(glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a),
+                   color(*s, r, g, b, a))
+ZP_FACET_ATTRIBUTE(glColor3ub, (GLubyte r, GLubyte g, GLubyte b), (r, g, b),
+                   color(*s, r / 255.0f, g / 255.0f, b / 255.0f, 1))
+ZP_FACET_ATTRIBUTE(glColor4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a),
+                   color(*s, r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f))
+ZP_FACET_ATTRIBUTE(glColor3fv, (const GLfloat* v), (v), color(*s, v[0], v[1], v[2], 1))
+ZP_FACET_ATTRIBUTE(glColor4fv, (const GLfloat* v), (v), color(*s, v[0], v[1], v[2], v[3]))
+#undef ZP_FACET_ATTRIBUTE
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     Arrays a;

@@ -42,7 +42,7 @@ void glVertex3fv(const GLfloat* v);
 void glVertex3iv(const GLint* v);
 void glNormal3f(GLfloat nx, GLfloat ny, GLfloat nz);
 void glNormal3fv(const GLfloat* v);
-void glColor3f(GLfloat red, GLfloat green, GLfloat blue);
+void glColor3f(GLfloat r, GLfloat g, GLfloat b);
 void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
 void glColor3ub(GLubyte red, GLubyte green, GLubyte blue);
 void glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha);
