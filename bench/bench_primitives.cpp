@@ -1,0 +1,86 @@
+// Runs of primitives in one view: what each one costs, and how many GL calls
+// the mirror leaves per primitive once the view and state are in place.
+#include "bench_session.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<HT_Point> zigzag(int count, float y) {
+    std::vector<HT_Point> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({float(4 + i * 3 % 240), y + float(i % 2) * 6, 0});
+    return points;
+}
+
+void report(benchmark::State& state, size_t calls, size_t primitives) {
+    state.counters["gl_calls_per_primitive"] = double(calls) / double(primitives);
+    state.SetItemsProcessed(int64_t(primitives));
+}
+
+void BM_2D_Polylines(benchmark::State& state) {
+    Bench_Session session(256, 256);
+    const std::vector<HT_Point> points = zigzag(int(state.range(0)), 100);
+    size_t calls = 0, lines = 0;
+    for (auto _ : state) {
+        zp::Trace trace;
+        for (int i = 0; i < 256; ++i)
+            HI_Draw_2D_Polyline(session.device, &session.rendition, int(points.size()),
+                                points.data());
+        calls += trace.calls().size();
+        lines += 256;
+    }
+    report(state, calls, lines);
+}
+BENCHMARK(BM_2D_Polylines)->Arg(8)->Arg(256)->ArgNames({"points"});
+
+void BM_2D_Gouraud_Polytriangles(benchmark::State& state) {
+    Bench_Session session(256, 256);
+    const std::vector<HT_Point> points = zigzag(int(state.range(0)), 60);
+    std::vector<HT_RGB32> colors(points.size());
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    size_t calls = 0, strips = 0;
+    for (auto _ : state) {
+        zp::Trace trace;
+        for (int i = 0; i < 256; ++i)
+            HI_Draw_2D_Gouraud_Polytriangle(session.device, &session.rendition, int(points.size()),
+                                            points.data(), colors.data());
+        calls += trace.calls().size();
+        strips += 256;
+    }
+    report(state, calls, strips);
+}
+BENCHMARK(BM_2D_Gouraud_Polytriangles)->Arg(8)->Arg(256)->ArgNames({"points"});
+
+// A grid of n x n vertices as one tristrip per row pair, the shape of a shaded surface.
+HT_Tristrip grid_tristrip(int n) {
+    std::vector<HT_Point> points;
+    std::vector<int> lengths;
+    for (int row = 0; row + 1 < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            points.push_back({float(col) / float(n) - 0.5f, float(row) / float(n) - 0.5f, 0});
+            points.push_back({float(col) / float(n) - 0.5f, float(row + 1) / float(n) - 0.5f, 0});
+        }
+        lengths.push_back(2 * n);
+    }
+    return HI_Make<HT_Tristrip>(int(points.size()), points.data(), int(lengths.size()),
+                                lengths.data());
+}
+
+void BM_3D_Tristrips(benchmark::State& state) {
+    Bench_Session session(256, 256);
+    HT_Tristrip tristrip = grid_tristrip(int(state.range(0)));
+    size_t calls = 0, surfaces = 0;
+    for (auto _ : state) {
+        zp::Trace trace;
+        for (int i = 0; i < 16; ++i)
+            HI_Draw_3D_Tristrip(session.device, &session.rendition, &tristrip);
+        calls += trace.calls().size();
+        surfaces += 16;
+    }
+    report(state, calls, surfaces);
+}
+BENCHMARK(BM_3D_Tristrips)->Arg(8)->Arg(64)->ArgNames({"grid"});
+
+}  // namespace
