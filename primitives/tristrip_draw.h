@@ -10,6 +10,7 @@
 #include "primitives/draw_3d.h"
 #include "primitives/emitters.h"
 #include "primitives/face_pattern_passes.h"
+#include "primitives/strip_frame.h"
 
 // Patterns beyond the stipple tables, planes beyond OpenGL's, or lights it
 // cannot take on a surface with normals: the host draws.
@@ -201,4 +202,23 @@ void draw_tristrip_body(OGL_Device& device, const HT_Rendition_Data& r, const HT
     }
     if (draw_tristrip_row(device, tristrip, c, step, host)) device.current_color = 0;
     if (pattern != HT_SOLID_FACE_PATTERN) glDisable(GL_POLYGON_STIPPLE);
+}
+
+// The stereo frame both tristrip paths draw in: the same fall-back tests, then
+// body(step, host) with every drawing step and host call once per eye.
+template <class Body>
+void draw_tristrip_stereo_frame(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                                const HT_Tristrip* tristrip, bool facet_front_face, Body body) {
+    OGL_Device& device = *ogl_device(renderer);
+    const HT_Rendition_Data& r = rendition_data(rendition);
+    draw_strip_stereo(
+        renderer, rendition, tristrip, HD_Standard_Draw_3D_Tristrip, facet_front_face,
+        [&] {
+            classify_lights(device, r);
+            return tristrip_drawable(device, r, *tristrip->data);
+        },
+        [&](const OGL_Strip_Frame& frame) {
+            body([&frame](const auto& draw) { frame.each_eye(draw); },
+                 [&] { frame.host(HD_Standard_Draw_3D_Tristrip, tristrip); });
+        });
 }

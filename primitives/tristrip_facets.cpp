@@ -123,21 +123,7 @@ void draw_tristrip_facets_stereo(const HT_Renderer_Data* renderer, const HT_Rend
                                  const HT_Tristrip* tristrip) {
     OGL_Device& device = *ogl_device(renderer);
     const HT_Rendition_Data& r = rendition_data(rendition);
-    const auto both_eyes = [&device](const auto& draw) {
-        draw();
-        switch_eye(device);
-        draw();
-    };
-    draw_stereo(
-        renderer, rendition, tristrip, HD_Standard_Draw_3D_Tristrip, true,
-        [&] {
-            classify_lights(device, r);
-            return tristrip_drawable(device, r, *tristrip->data);
-        },
-        [&] {
-            draw_facets_body(device, r, *tristrip, both_eyes, [&] {
-                draw_stereo_host(device, renderer, *rendition, tristrip,
-                                 HD_Standard_Draw_3D_Tristrip);
-            });
-        });
+    draw_tristrip_stereo_frame(renderer, rendition, tristrip, true, [&](auto step, auto host) {
+        draw_facets_body(device, r, *tristrip, step, host);
+    });
 }
