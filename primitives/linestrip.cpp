@@ -2,7 +2,6 @@
 // lit per vertex or per segment, drawn from client arrays where the data allows
 // and through the line emitters where it comes per segment; once, or per eye.
 #include "pipeline/lighting.h"
-#include "pipeline/material.h"
 #include "primitives/draw_3d.h"
 #include "primitives/linestrip_emitters.h"
 #include "primitives/linestrip.h"
@@ -146,10 +145,7 @@ bool draw_rows(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip, bool
 // The whole linestrip solid in the contrast colour, unlit and flat, under the dashes.
 void contrast_pass(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip) {
     OGL_Device& device = frame.device;
-    disable_lighting(device);
-    device.set_color(frame.r.colors->contrast_color);
-    select_line_stipple(device, 0);
-    device.set_shade_model(GL_FLAT);
+    set_contrast_state(device, frame.r, [&] { select_line_stipple(device, 0); });
     draw_from_arrays(frame, linestrip, {false, false});
 }
 
@@ -168,14 +164,7 @@ void draw_linestrip(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip)
 
     const HT_Segment_Set_Data& g = *linestrip.data;
     const bool lit = has_normals(g) && device.light_state == 1;
-    if (lit) {
-        apply_lights(device, r);
-        apply_material(device, r);
-        set_color_material(device, g.vertex_rgb || g.segment_rgb);
-    } else {
-        disable_lighting(device);
-        device.set_color(r.colors->color);
-    }
+    light_strip(device, r, lit, g.vertex_rgb || g.segment_rgb);
     if (draw_rows(frame, linestrip, lit)) device.current_color = 0;
     if (pattern != 0) glDisable(GL_LINE_STIPPLE);
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "pipeline/lighting.h"
-#include "pipeline/material.h"
 #include "primitives/facet_arrays.h"
 #include "primitives/linestrip_emitters.h"
 #include "primitives/strip_frame.h"
@@ -106,10 +105,7 @@ void draw_facets(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip) {
 
     const int pattern = r.line->pattern;
     if (pattern != 0 && r.pattern_style->mode == 1) {
-        disable_lighting(device);
-        device.set_color(r.colors->contrast_color);
-        select_line_stipple(device, 0);
-        device.set_shade_model(GL_FLAT);
+        set_contrast_state(device, r, [&] { select_line_stipple(device, 0); });
         draw_facet_row(frame, linestrip, OGL_FACET_NORMALS_ROW);
     }
     select_line_stipple(device, pattern);
@@ -117,14 +113,7 @@ void draw_facets(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip) {
 
     const HT_Segment_Set_Data& g = *linestrip.data;
     const bool lit = device.light_state == 1;
-    if (lit) {
-        apply_lights(device, r);
-        apply_material(device, r);
-        set_color_material(device, g.vertex_rgb || g.segment_rgb);
-    } else {
-        disable_lighting(device);
-        device.set_color(r.colors->color);
-    }
+    light_strip(device, r, lit, g.vertex_rgb || g.segment_rgb);
     if (g.vertex_extras) {
         device.set_shade_model(GL_SMOOTH);
         frame.host(HD_Standard_Draw_3D_Linestrip, &linestrip);

@@ -3,7 +3,6 @@
 // extension when it is there; once, or once per eye.
 #include "core/extensions.h"
 #include "pipeline/lighting.h"
-#include "pipeline/material.h"
 #include "primitives/draw_3d.h"
 #include "primitives/markerstrip.h"
 #include "primitives/strip_frame.h"
@@ -32,18 +31,10 @@ void draw_markerstrip(const OGL_Strip_Frame& frame, const HT_Markerstrip& marker
     if (!derive_colors(markerstrip, false)) return;
 
     const bool cull_with_facets = facet && r.pattern_style->cull_back_faces;
-    if (cull_with_facets) device.set_cull_face_mode(GL_BACK);
-    ogl_enable(device.cull_face_on, GL_CULL_FACE, cull_with_facets);
+    cull_back_faces(device, cull_with_facets);
 
     const bool lit = markerstrip->vertex_normals && device.light_state == 1;
-    if (lit) {
-        apply_lights(device, r);
-        apply_material(device, r);
-        set_color_material(device, markerstrip->vertex_rgb != nullptr);
-    } else {
-        disable_lighting(device);
-        device.set_color(r.colors->color);
-    }
+    light_strip(device, r, lit, markerstrip->vertex_rgb != nullptr);
     device.set_shade_model(GL_FLAT);
     if (markerstrip->vertex_extras) {
         frame.host(HD_Standard_Draw_3D_Markerstrip, &markerstrip);

@@ -1,9 +1,12 @@
-// What linestrips and markerstrips share: the frame of their mono routines, the
-// per-eye repetition of their draws and host calls inside the stereo frame, and
-// the host-built data (derived colours, natural strip lists) they draw from.
+// What the strip primitives share: the frame of their mono routines, the
+// per-eye repetition of their draws and host calls inside the stereo frame, the
+// lighting, culling and contrast state they set, and the host-built data
+// (derived colours, natural strip lists) they draw from.
 #pragma once
 
 #include "pipeline/cutting_planes.h"
+#include "pipeline/lighting.h"
+#include "pipeline/material.h"
 #include "pipeline/stereo.h"
 #include "pipeline/strip_cache.h"
 #include "pipeline/view_3d.h"
@@ -33,6 +36,35 @@ struct OGL_Strip_Frame {
             routine(renderer, rendition, primitive);
     }
 };
+
+// Lit: the rendition's lights and material, colour material when the record
+// brings colours of its own. Unlit: the rendition's colour alone.
+inline void light_strip(OGL_Device& device, const HT_Rendition_Data& r, bool lit, bool own_colors) {
+    if (lit) {
+        apply_lights(device, r);
+        apply_material(device, r);
+        set_color_material(device, own_colors);
+    } else {
+        disable_lighting(device);
+        device.set_color(r.colors->color);
+    }
+}
+
+// Back faces culled only when asked; the mode is set before culling goes on.
+inline void cull_back_faces(OGL_Device& device, bool cull) {
+    if (cull) device.set_cull_face_mode(GL_BACK);
+    ogl_enable(device.cull_face_on, GL_CULL_FACE, cull);
+}
+
+// The contrast pass's state under the dashes: unlit in the contrast colour,
+// solid() selecting the undashed stipple, flat.
+template <class Solid>
+void set_contrast_state(OGL_Device& device, const HT_Rendition_Data& r, Solid solid) {
+    disable_lighting(device);
+    device.set_color(r.colors->contrast_color);
+    solid();
+    device.set_shade_model(GL_FLAT);
+}
 
 // The mono routine of a strip primitive: accepts() is its own fall-back test,
 // taken after the cutting-plane verdict; draw(frame) sets its state and draws.

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "pipeline/lighting.h"
-#include "pipeline/material.h"
 #include "pipeline/strip_cache.h"
 #include "primitives/draw_3d.h"
 #include "primitives/emitters.h"
@@ -176,30 +175,21 @@ void draw_tristrip_body(OGL_Device& device, const HT_Rendition_Data& r, const HT
         g.vertex_normals && (r.pattern_style->lighting_normals != 1 || !g.segment_normals);
     c.culling = r.pattern_style->cull_back_faces && has_normals;
 
-    if (c.culling) device.set_cull_face_mode(GL_BACK);
-    ogl_enable(device.cull_face_on, GL_CULL_FACE, c.culling);
+    cull_back_faces(device, c.culling);
 
     const int pattern = r.face->pattern;
     const int mode = r.pattern_style->mode;
     if (pattern != HT_SOLID_FACE_PATTERN && (mode & 1)) {
-        disable_lighting(device);
-        device.set_color(r.colors->contrast_color);
-        select_polygon_stipple(device, HT_SOLID_FACE_PATTERN);
-        device.set_shade_model(GL_FLAT);
+        set_contrast_state(device, r,
+                           [&] { select_polygon_stipple(device, HT_SOLID_FACE_PATTERN); });
         draw_tristrip_arrays(device, tristrip, c.culling, false, false, step);
     }
     select_polygon_stipple(device, (mode & 2) ? ~pattern : pattern);
     if (pattern != HT_SOLID_FACE_PATTERN) glEnable(GL_POLYGON_STIPPLE);
 
+    // read again: the contrast pass's cache may have given the tristrip its own record
     const HT_Segment_Set_Data& h = *tristrip.data;
-    if (c.lit) {
-        apply_lights(device, r);
-        apply_material(device, r);
-        set_color_material(device, h.vertex_rgb || h.segment_rgb);
-    } else {
-        disable_lighting(device);
-        device.set_color(r.colors->color);
-    }
+    light_strip(device, r, c.lit, h.vertex_rgb || h.segment_rgb);
     if (draw_tristrip_row(device, tristrip, c, step, host)) device.current_color = 0;
     if (pattern != HT_SOLID_FACE_PATTERN) glDisable(GL_POLYGON_STIPPLE);
 }

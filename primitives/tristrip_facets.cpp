@@ -56,16 +56,13 @@ void draw_facets_body(OGL_Device& device, const HT_Rendition_Data& r, const HT_T
                       Step step, Host host) {
     validate_tristrip_colors(tristrip);
     const bool culling = r.pattern_style->cull_back_faces;
-    if (culling) device.set_cull_face_mode(GL_BACK);
-    ogl_enable(device.cull_face_on, GL_CULL_FACE, culling);
+    cull_back_faces(device, culling);
 
     const int pattern = r.face->pattern;
     const int mode = r.pattern_style->mode;
     if (pattern != HT_SOLID_FACE_PATTERN && (mode & 1)) {
-        disable_lighting(device);
-        device.set_color(r.colors->contrast_color);
-        select_polygon_stipple(device, HT_SOLID_FACE_PATTERN);
-        device.set_shade_model(GL_FLAT);
+        set_contrast_state(device, r,
+                           [&] { select_polygon_stipple(device, HT_SOLID_FACE_PATTERN); });
         draw_facet_row(device, tristrip, OGL_FACET_NORMALS_ROW, step);
     }
     select_polygon_stipple(device, (mode & 2) ? ~pattern : pattern);
@@ -73,14 +70,7 @@ void draw_facets_body(OGL_Device& device, const HT_Rendition_Data& r, const HT_T
 
     const HT_Segment_Set_Data& g = *tristrip.data;
     const bool lit = device.light_state == 1;
-    if (lit) {
-        apply_lights(device, r);
-        apply_material(device, r);
-        set_color_material(device, g.vertex_rgb || g.segment_rgb);
-    } else {
-        disable_lighting(device);
-        device.set_color(r.colors->color);
-    }
+    light_strip(device, r, lit, g.vertex_rgb || g.segment_rgb);
     if (g.vertex_extras) {
         device.set_shade_model(GL_SMOOTH);
         host();
