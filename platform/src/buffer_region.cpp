@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "trace.h"
 #include "zeva_gl_ext.h"
@@ -213,13 +212,7 @@ void APIENTRY emulated_glDrawBufferRegion(GLuint region, GLint x, GLint y, GLsiz
     real.glDeleteFramebuffers(1, &fbo);
 }
 
-struct Emulated {
-    const char* name;
-    const char* extension;
-    PROC address;
-};
-
-const Emulated emulated[] = {
+const OfferedEntryPoint emulated[] = {
     {"glBufferRegionEnabled", "GL_KTX_buffer_region",
      zeva_function_cast<PROC>(&emulated_glBufferRegionEnabled)},
     {"glNewBufferRegion", "GL_KTX_buffer_region",
@@ -232,24 +225,13 @@ const Emulated emulated[] = {
      zeva_function_cast<PROC>(&emulated_glDrawBufferRegion)},
 };
 
-bool lists_token(const std::string& extensions, const char* extension) {
-    std::istringstream tokens(extensions);
-    std::string token;
-    while (tokens >> token)
-        if (token == extension) return true;
-    return false;
-}
-
 }  // namespace
 
 PROC emulated_entry_point(const std::string& name, const Window& window) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!window.strings.extensions || !regions().emulating_windows.count(window.serial))
         return nullptr;
-    for (const Emulated& e : emulated)
-        if (name == e.name && lists_token(*window.strings.extensions, e.extension))
-            return e.address;
-    return nullptr;
+    return offered_entry_point(emulated, name, *window.strings.extensions);
 }
 
 bool emulates_board_extensions(const Window& window) {

@@ -11,7 +11,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -399,13 +398,7 @@ void APIENTRY emulated_glDrawFacetElements(GLenum mode, GLsizei count, GLenum ty
         [&](size_t k) { return size_t(facet[k]); });
 }
 
-struct Emulated {
-    const char* name;
-    const char* extension;
-    PROC address;
-};
-
-const Emulated emulated[] = {
+const OfferedEntryPoint emulated[] = {
     {"glFacetNormal3fv", "GL_Vuzadade_facet_normal",
      zeva_function_cast<PROC>(&emulated_glFacetNormal3fv)},
     {"glFacetNormalPointer", "GL_Vuzadade_facet_arrays",
@@ -415,14 +408,6 @@ const Emulated emulated[] = {
     {"glDrawFacetElements", "GL_Vuzadade_facet_arrays",
      zeva_function_cast<PROC>(&emulated_glDrawFacetElements)},
 };
-
-bool lists_token(const std::string& extensions, const char* extension) {
-    std::istringstream tokens(extensions);
-    std::string token;
-    while (tokens >> token)
-        if (token == extension) return true;
-    return false;
-}
 
 FacetArray* facet_array(State& s, GLenum cap) {
     if (!s.offered) return nullptr;
@@ -454,12 +439,10 @@ void normal(State& s, float x, float y, float z) {
 
 PROC facet_entry_point(const std::string& name, const Window& window) {
     if (!window.strings.extensions || !emulates_board_extensions(window)) return nullptr;
-    for (const Emulated& e : emulated)
-        if (name == e.name && lists_token(*window.strings.extensions, e.extension)) {
-            if (State* s = state()) s->offered = true;
-            return e.address;
-        }
-    return nullptr;
+    PROC address = offered_entry_point(emulated, name, *window.strings.extensions);
+    if (!address) return nullptr;
+    if (State* s = state()) s->offered = true;
+    return address;
 }
 
 void release_facet_state(const Context& context) {

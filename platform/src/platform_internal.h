@@ -7,6 +7,7 @@
 #include <EGL/egl.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -143,6 +144,23 @@ class InternalScope {
     bool switched_ = false;
     bool ok_ = false;
 };
+
+// An entry point wglGetProcAddress hands out, under the extension it belongs to.
+struct OfferedEntryPoint {
+    const char* name;
+    const char* extension;
+    PROC address;
+};
+
+// The table's entry point of that name when the extension string lists its extension; null
+// otherwise.
+PROC offered_entry_point(const OfferedEntryPoint* table, std::size_t count, const std::string& name,
+                         const std::string& extensions);
+template <std::size_t N>
+PROC offered_entry_point(const OfferedEntryPoint (&table)[N], const std::string& name,
+                         const std::string& extensions) {
+    return offered_entry_point(table, N, name, extensions);
+}
 
 // Recording entry points (wglGetProcAddress) and the extension strings they answer to.
 PROC recording_entry_point(const std::string& name, const std::string& extensions);

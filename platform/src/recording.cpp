@@ -1,7 +1,6 @@
 // Recording entry points: stand-ins for board extensions the platform does not implement. Each one
 // reports its call to the trace and returns the result a test configured.
 #include <map>
-#include <sstream>
 
 #include "platform_internal.h"
 #include "trace.h"
@@ -66,26 +65,12 @@ uintptr_t result_of(const char* name) {
 ZP_RECORDING_ENTRY_POINTS(ZP_RECORDING_FUNCTION)
 #undef ZP_RECORDING_FUNCTION
 
-struct EntryPoint {
-    const char* name;
-    const char* extension;
-    PROC address;
-};
-
-const EntryPoint entry_points[] = {
+const OfferedEntryPoint entry_points[] = {
 #define ZP_RECORDING_ROW(ret, name, extension, kinds, params, args) \
     {#name, extension, zeva_function_cast<PROC>(&record_##name)},
     ZP_RECORDING_ENTRY_POINTS(ZP_RECORDING_ROW)
 #undef ZP_RECORDING_ROW
 };
-
-bool lists(const std::string& extensions, const char* extension) {
-    std::istringstream tokens(extensions);
-    std::string token;
-    while (tokens >> token)
-        if (token == extension) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -95,9 +80,7 @@ PROC recording_entry_point(const std::string& name, const std::string& extension
         std::lock_guard<std::mutex> guard(r.mutex);
         if (!r.offered) return nullptr;
     }
-    for (const EntryPoint& e : entry_points)
-        if (name == e.name && lists(extensions, e.extension)) return e.address;
-    return nullptr;
+    return offered_entry_point(entry_points, name, extensions);
 }
 
 void reset_recording() {

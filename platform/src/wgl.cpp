@@ -1,5 +1,6 @@
 // WGL: rendering contexts over EGL contexts, current per thread, bound to a window's buffers.
 #include <memory>
+#include <sstream>
 
 #include "buffer_region.h"
 #include "facets.h"
@@ -62,6 +63,18 @@ Context* current_context() {
 }
 HDC current_dc() {
     return current.dc;
+}
+
+PROC offered_entry_point(const OfferedEntryPoint* table, std::size_t count, const std::string& name,
+                         const std::string& extensions) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (name != table[i].name) continue;
+        std::istringstream tokens(extensions);
+        std::string token;
+        while (tokens >> token)
+            if (token == table[i].extension) return table[i].address;
+    }
+    return nullptr;
 }
 
 }  // namespace zp::detail
