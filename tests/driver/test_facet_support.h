@@ -1,6 +1,6 @@
 // What the facet-path tests share: a device established again on a board that
 // offers the facet extensions (the platform's own, with real effect on pixels),
-// and the facet calls of a trace.
+// and the draw calls and eye changes of a trace.
 #pragma once
 
 #include <string>
@@ -41,5 +41,15 @@ inline std::vector<std::string> draw_calls(const zp::Trace& trace) {
         if (c.name == "glDrawArrays" || c.name == "glDrawElements" || c.name == "glBegin" ||
             c.name == "glDrawFacetElements")
             out.push_back(c.name + " " + c.args[0]);
+    return out;
+}
+
+// The buffers drawn to and the draws between them: "glDrawBuffer(GL_BACK_LEFT)"
+// as traced, and "draw" for each call named draw.
+inline std::vector<std::string> eye_sequence(const zp::Trace& trace, const std::string& draw) {
+    std::vector<std::string> out;
+    for (const zp::GLCall& c : trace.calls())
+        if (c.name == "glDrawBuffer" || c.name == draw)
+            out.push_back(c.name == draw ? "draw" : c.text);
     return out;
 }

@@ -238,14 +238,10 @@ TEST_F(LinestripFacetStereoTest, TheContrastPassOfADashedLinestripReachesBothEye
         ogl->back_buffer_selected = true;
         zp::Trace trace;
         HI_Draw_3D_Linestrip(device, &r, &l);
-        const std::string draw = board.arrays ? "glDrawArrays" : "glBegin";
-        std::vector<std::string> sequence;
-        for (const zp::GLCall& c : trace.calls())
-            if (c.name == "glDrawBuffer" || c.name == draw)
-                sequence.push_back(c.name == draw ? "draw" : c.text);
-        EXPECT_EQ(sequence, (std::vector<std::string>{"glDrawBuffer(GL_BACK_LEFT)", "draw",
-                                                      "glDrawBuffer(GL_BACK_RIGHT)", "draw", "draw",
-                                                      "glDrawBuffer(GL_BACK_LEFT)", "draw"}));
+        EXPECT_EQ(eye_sequence(trace, board.arrays ? "glDrawArrays" : "glBegin"),
+                  (std::vector<std::string>{"glDrawBuffer(GL_BACK_LEFT)", "draw",
+                                            "glDrawBuffer(GL_BACK_RIGHT)", "draw", "draw",
+                                            "glDrawBuffer(GL_BACK_LEFT)", "draw"}));
         EXPECT_TRUE(ogl->left_eye);
         EXPECT_FALSE(ogl->stereo_pass);
         finish_stereo_picture();
