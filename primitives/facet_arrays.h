@@ -46,6 +46,19 @@ inline const OGL_Facet_Row& facet_row_data(int row) {
     return rows[row - 2];
 }
 
+// The record's row of the table in its shade model, drawn by draw(row); a row
+// that sent colours of its own leaves the current colour unknown.
+template <class Draw>
+void draw_facet_table_row(OGL_Device& device, const HT_Rendition_Data& r,
+                          const HT_Segment_Set_Data& g, bool lit, Draw draw) {
+    // the facet normals always exist here, so lighting_normals 1 leaves them alone
+    const bool vertex_normals_usable = g.vertex_normals && r.pattern_style->lighting_normals != 1;
+    const int row = facet_row(g, lit, vertex_normals_usable);
+    device.set_shade_model(facet_row_data(row).shade_model);
+    draw(row);
+    if (row <= OGL_LAST_COLORED_FACET_ROW) device.current_color = 0;
+}
+
 // Every one of the five arrays on or off as the row says, each pointed at the
 // record as it is now.
 inline void set_facet_arrays(OGL_Device& device, const HT_Segment_Set_Data& g,

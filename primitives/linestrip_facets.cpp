@@ -118,13 +118,8 @@ void draw_facets(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip) {
         device.set_shade_model(GL_SMOOTH);
         frame.host(HD_Standard_Draw_3D_Linestrip, &linestrip);
     } else {
-        // the segment normals always exist here, so lighting_normals 1 leaves them alone
-        const bool vertex_normals_usable =
-            g.vertex_normals && r.pattern_style->lighting_normals != 1;
-        const int row = facet_row(g, lit, vertex_normals_usable);
-        device.set_shade_model(facet_row_data(row).shade_model);
-        draw_facet_row(frame, linestrip, row);
-        if (row <= OGL_LAST_COLORED_FACET_ROW) device.current_color = 0;
+        draw_facet_table_row(device, r, g, lit,
+                             [&](int row) { draw_facet_row(frame, linestrip, row); });
     }
     if (pattern != 0) glDisable(GL_LINE_STIPPLE);
 }

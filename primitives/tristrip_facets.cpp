@@ -75,13 +75,8 @@ void draw_facets_body(OGL_Device& device, const HT_Rendition_Data& r, const HT_T
         device.set_shade_model(GL_SMOOTH);
         host();
     } else {
-        // the facet normals always exist here, so lighting_normals 1 leaves them alone
-        const bool vertex_normals_usable =
-            g.vertex_normals && r.pattern_style->lighting_normals != 1;
-        const int row = facet_row(g, lit, vertex_normals_usable);
-        device.set_shade_model(facet_row_data(row).shade_model);
-        draw_facet_row(device, tristrip, row, step);
-        if (row <= OGL_LAST_COLORED_FACET_ROW) device.current_color = 0;
+        draw_facet_table_row(device, r, g, lit,
+                             [&](int row) { draw_facet_row(device, tristrip, row, step); });
     }
     if (pattern != HT_SOLID_FACE_PATTERN) glDisable(GL_POLYGON_STIPPLE);
 }
