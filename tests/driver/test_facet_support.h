@@ -1,12 +1,13 @@
 // What the facet-path tests share: a device established again on a board that
 // offers the facet extensions (the platform's own, with real effect on pixels),
-// and the draw calls and eye changes of a trace.
+// and what a trace shows: its draw calls, eye changes and facet-element draws.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/extensions.h"
+#include "pipeline/strip_cache.h"
 #include "test_3d_support.h"
 
 constexpr const char* facet_normal_only = "GL_Vuzadade_facet_normal";
@@ -52,4 +53,18 @@ inline std::vector<std::string> eye_sequence(const zp::Trace& trace, const std::
         if (c.name == "glDrawBuffer" || c.name == draw)
             out.push_back(c.name == draw ? "draw" : c.text);
     return out;
+}
+
+// A strip of four vertices, then one of three, drawn from the cache's facet
+// form: one glDrawFacetElements per strip, the last first, at its own offsets.
+inline void expect_four_then_three_facet_draws(const zp::Trace& trace,
+                                               const OGL_Strip_Cache& cache) {
+    const std::vector<zp::GLCall> draws = trace.named("glDrawFacetElements");
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].args[1], "3");
+    EXPECT_EQ(draws[0].raw[3], uintptr_t(cache.indices + 4));
+    EXPECT_EQ(draws[0].raw[4], uintptr_t(cache.facets + 4));
+    EXPECT_EQ(draws[1].args[1], "4");
+    EXPECT_EQ(draws[1].raw[3], uintptr_t(cache.indices));
+    EXPECT_EQ(draws[1].raw[4], uintptr_t(cache.facets));
 }

@@ -109,14 +109,7 @@ TEST_F(LinestripFacetTest, TwoStripsAreTwoFacetElementDrawsTheSecondFirst) {
     ASSERT_NE(cache->facets, nullptr);
     EXPECT_EQ(std::vector<int>(cache->facets, cache->facets + cache->index_count),
               (std::vector<int>{0, 0, 1, 2, 0, 3, 4}));
-    const std::vector<zp::GLCall> draws = trace.named("glDrawFacetElements");
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].args[1], "3");
-    EXPECT_EQ(draws[0].raw[3], uintptr_t(cache->indices + 4));
-    EXPECT_EQ(draws[0].raw[4], uintptr_t(cache->facets + 4));
-    EXPECT_EQ(draws[1].args[1], "4");
-    EXPECT_EQ(draws[1].raw[3], uintptr_t(cache->indices));
-    EXPECT_EQ(draws[1].raw[4], uintptr_t(cache->facets));
+    ASSERT_NO_FATAL_FAILURE(expect_four_then_three_facet_draws(trace, *cache));
     finish_picture();
     EXPECT_TRUE(probe_rect_rgba(34, 24, 9, 1, rgba_of(blue)));
     EXPECT_TRUE(probe_rect_rgba(8, 36, 9, 1, rgba_of(yellow))) << "segment 3 takes facet colour 3";

@@ -123,14 +123,7 @@ TEST_F(TristripFacetTest, StripSetsAreDrawnByFacetElementsOverTheFacetCache) {
     ASSERT_NE(cache->facets, nullptr);
     EXPECT_EQ(std::vector<int>(cache->facets, cache->facets + cache->index_count),
               (std::vector<int>{0, 0, 0, 1, 0, 0, 2}));
-    const std::vector<zp::GLCall> draws = trace.named("glDrawFacetElements");
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].args[1], "3");
-    EXPECT_EQ(draws[0].raw[3], uintptr_t(cache->indices + 4));
-    EXPECT_EQ(draws[0].raw[4], uintptr_t(cache->facets + 4));
-    EXPECT_EQ(draws[1].args[1], "4");
-    EXPECT_EQ(draws[1].raw[3], uintptr_t(cache->indices));
-    EXPECT_EQ(draws[1].raw[4], uintptr_t(cache->facets));
+    ASSERT_NO_FATAL_FAILURE(expect_four_then_three_facet_draws(trace, *cache));
     EXPECT_EQ(trace.count("glDrawElements"), 0u);
     finish_picture();
     EXPECT_TRUE(probe_pixel_rgba(pixel_x(in_second), pixel_y(in_second), white_rgba));
