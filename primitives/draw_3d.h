@@ -17,6 +17,13 @@ inline void point_pointer(const HT_Point_Set_Data& geometry) {
         glVertexPointer(3, GL_FLOAT, 0, geometry.points);
 }
 
+// The vertex, normal and colour arrays off, for strips sent by the emitters.
+inline void client_arrays_off(OGL_Device& device) {
+    ogl_client_state(device.vertex_array_on, GL_VERTEX_ARRAY, false);
+    ogl_client_state(device.normal_array_on, GL_NORMAL_ARRAY, false);
+    ogl_client_state(device.color_array_on, GL_COLOR_ARRAY, false);
+}
+
 // Unlit, unculled, flat, from the vertex array alone.
 template <class Kind>
 void set_up_3d_draw(OGL_Device& device, const HT_Rendition_Data& r,

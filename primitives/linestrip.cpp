@@ -41,12 +41,6 @@ void point_arrays(OGL_Device& device, const HT_Segment_Set_Data& g, Client_Array
     if (arrays.colors) glColorPointer(3, GL_FLOAT, 0, g.vertex_rgb);
 }
 
-void arrays_off(OGL_Device& device) {
-    ogl_client_state(device.vertex_array_on, GL_VERTEX_ARRAY, false);
-    ogl_client_state(device.normal_array_on, GL_NORMAL_ARRAY, false);
-    ogl_client_state(device.color_array_on, GL_COLOR_ARRAY, false);
-}
-
 // One natural strip is one glDrawArrays; anything else goes through the cache,
 // its strips from the last to the first.
 void draw_from_arrays(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip,
@@ -75,7 +69,7 @@ void draw_from_arrays(const OGL_Strip_Frame& frame, const HT_Linestrip& linestri
 // It reads the record as it is once the list exists, which may be a private copy.
 template <class Emit>
 void emit(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip, Emit emitter) {
-    arrays_off(frame.device);
+    client_arrays_off(frame.device);
     if (!strip_list(linestrip, OGL_LINE_STRIPS)) return;
     const HT_Segment_Set_Data& g = *linestrip.data;
     frame.each_eye([&] {

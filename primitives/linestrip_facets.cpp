@@ -78,9 +78,7 @@ void draw_facet_row(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip,
                           facet_row_data(row).arrays, list, each_eye);
         return;
     }
-    ogl_client_state(device.vertex_array_on, GL_VERTEX_ARRAY, false);
-    ogl_client_state(device.normal_array_on, GL_NORMAL_ARRAY, false);
-    ogl_client_state(device.color_array_on, GL_COLOR_ARRAY, false);
+    client_arrays_off(device);
     if (!list()) return;
     const HT_Segment_Set_Data& g = *linestrip.data;
     frame.each_eye([&] {

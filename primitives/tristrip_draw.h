@@ -46,12 +46,6 @@ inline void set_tristrip_arrays(OGL_Device& device, const HT_Segment_Set_Data& g
     if (colors) glColorPointer(3, GL_FLOAT, 0, g.vertex_rgb);
 }
 
-inline void client_arrays_off(OGL_Device& device) {
-    ogl_client_state(device.vertex_array_on, GL_VERTEX_ARRAY, false);
-    ogl_client_state(device.normal_array_on, GL_NORMAL_ARRAY, false);
-    ogl_client_state(device.color_array_on, GL_COLOR_ARRAY, false);
-}
-
 // One natural strip with glDrawArrays; otherwise the strip cache, last strip
 // first. Under culling the cache's strips face their vertex normals, so it is
 // used for a natural strip too. The arrays are pointed after the cache exists,
