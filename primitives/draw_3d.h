@@ -17,6 +17,10 @@ inline void point_pointer(const HT_Point_Set_Data& geometry) {
         glVertexPointer(3, GL_FLOAT, 0, geometry.points);
 }
 
+inline void select_line_stipple(OGL_Device& device, int index) {
+    if (device.line_stipple != index) device.set_line_stipple(index);
+}
+
 // The vertex, normal and colour arrays off, for strips sent by the emitters.
 inline void client_arrays_off(OGL_Device& device) {
     ogl_client_state(device.vertex_array_on, GL_VERTEX_ARRAY, false);

@@ -18,10 +18,6 @@ bool line_accepted(const HT_Line_Data& line) {
     return line.weight <= 1 || (line.cap_start == 0 && line.cap_end == 0 && line.join == 0);
 }
 
-void select_line_stipple(OGL_Device& device, int index) {
-    if (device.line_stipple != index) device.set_line_stipple(index);
-}
-
 bool has_normals(const HT_Segment_Set_Data& g) {
     return g.vertex_normals || g.segment_normals;
 }

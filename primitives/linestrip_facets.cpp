@@ -89,10 +89,6 @@ void draw_facet_row(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip,
     });
 }
 
-void select_line_stipple(OGL_Device& device, int index) {
-    if (device.line_stipple != index) device.set_line_stipple(index);
-}
-
 // Everything after the view and the cutting planes, for one eye or both.
 void draw_facets(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip) {
     OGL_Device& device = frame.device;

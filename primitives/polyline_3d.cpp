@@ -7,10 +7,6 @@
 
 namespace {
 
-void select_line_stipple(OGL_Device& device, int index) {
-    if (device.line_stipple != index) device.set_line_stipple(index);
-}
-
 struct Polyline_3D {
     using Handle = HT_Polyline;
     static constexpr auto host = HD_Standard_Draw_3D_Polyline;
