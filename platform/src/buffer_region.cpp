@@ -52,7 +52,7 @@ bool source_of(const Window& w, GLenum type, Source& s) {
             return true;
         }
         case GL_KTX_Z_REGION:
-            if (!w.spec.depth) return false;
+            if (!w.layout.depth) return false;
             s = {w.depth_stencil, w.depth_stencil_attachment, GL_DEPTH_BUFFER_BIT};
             return true;
         default:

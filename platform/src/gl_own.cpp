@@ -22,7 +22,7 @@ struct Selection {
     GLenum attachments[max_selection] = {};
 };
 
-// The colour buffers a buffer name selects on a window of this spec, as a bit set of ColorIndex.
+// The colour buffers a buffer name selects on a window of this layout, as a bit set of ColorIndex.
 // -1: not a buffer name at all.
 int named_buffers(GLenum mode) {
     constexpr int fl = 1 << front_left, bl = 1 << back_left, fr = 1 << front_right,
@@ -53,7 +53,7 @@ int named_buffers(GLenum mode) {
     }
 }
 
-bool spec_has(const BufferSpec& s, int index) {
+bool layout_has(const BufferLayout& s, int index) {
     switch (index) {
         case front_left:
             return true;
@@ -67,19 +67,19 @@ bool spec_has(const BufferSpec& s, int index) {
 }
 
 // Buffers of a name that exist on the window; GL_AUXi never does (no aux buffers).
-GLenum draw_selection(const BufferSpec& s, GLenum mode, Selection& out) {
+GLenum draw_selection(const BufferLayout& s, GLenum mode, Selection& out) {
     const int named = named_buffers(mode);
     if (named < 0)
         return mode >= GL_AUX0 && mode <= GL_AUX3 ? GL_INVALID_OPERATION : GL_INVALID_ENUM;
     for (int i = 0; i < color_count; ++i)
-        if ((named & (1 << i)) && spec_has(s, i))
+        if ((named & (1 << i)) && layout_has(s, i))
             out.attachments[out.count++] = GL_COLOR_ATTACHMENT0 + i;
     return named != 0 && out.count == 0 ? GL_INVALID_OPERATION : GL_NO_ERROR;
 }
 
 // A read buffer is one buffer: a name of several reads the first (front before back, left
 // before right), as GL_FRONT reads the front left buffer.
-GLenum read_selection(const BufferSpec& s, GLenum mode, GLenum& attachment) {
+GLenum read_selection(const BufferLayout& s, GLenum mode, GLenum& attachment) {
     const int named = named_buffers(mode);
     if (named < 0)
         return mode >= GL_AUX0 && mode <= GL_AUX3 ? GL_INVALID_OPERATION : GL_INVALID_ENUM;
@@ -87,7 +87,7 @@ GLenum read_selection(const BufferSpec& s, GLenum mode, GLenum& attachment) {
     if (named == 0) return GL_NO_ERROR;
     for (int i : {front_left, front_right, back_left, back_right}) {
         if (!(named & (1 << i))) continue;
-        if (!spec_has(s, i)) return GL_INVALID_OPERATION;
+        if (!layout_has(s, i)) return GL_INVALID_OPERATION;
         attachment = GL_COLOR_ATTACHMENT0 + i;
         return GL_NO_ERROR;
     }
@@ -106,7 +106,7 @@ void select_draw(const Selection& sel) {
 bool window_query(GLenum pname, GLint& value) {
     Context* c = current_context();
     if (!c || !c->window) return false;
-    const BufferSpec& s = c->spec;
+    const BufferLayout& s = c->layout;
     switch (pname) {
         case GL_DRAW_BUFFER:
         case GL_DRAW_BUFFER0:
@@ -164,12 +164,12 @@ bool answer_window_query(GLenum pname, T* params) {
 
 void apply_draw_buffer(Context& c) {
     Selection sel;
-    if (draw_selection(c.spec, c.draw_buffer, sel) == GL_NO_ERROR) select_draw(sel);
+    if (draw_selection(c.layout, c.draw_buffer, sel) == GL_NO_ERROR) select_draw(sel);
 }
 
 void apply_read_buffer(Context& c) {
     GLenum attachment = GL_NONE;
-    if (read_selection(c.spec, c.read_buffer, attachment) == GL_NO_ERROR)
+    if (read_selection(c.layout, c.read_buffer, attachment) == GL_NO_ERROR)
         real.glReadBuffer(attachment);
 }
 
@@ -179,7 +179,7 @@ void glDrawBuffer(GLenum mode) {
     Context* c = current_context();
     if (!c || !c->window) return real.glDrawBuffer(mode);
     Selection sel;
-    if (GLenum error = draw_selection(c->spec, mode, sel)) return c->set_error(error);
+    if (GLenum error = draw_selection(c->layout, mode, sel)) return c->set_error(error);
     c->draw_buffer = mode;
     select_draw(sel);
 }
@@ -188,7 +188,7 @@ void glReadBuffer(GLenum mode) {
     Context* c = current_context();
     if (!c || !c->window) return real.glReadBuffer(mode);
     GLenum attachment = GL_NONE;
-    if (GLenum error = read_selection(c->spec, mode, attachment)) return c->set_error(error);
+    if (GLenum error = read_selection(c->layout, mode, attachment)) return c->set_error(error);
     c->read_buffer = mode;
     real.glReadBuffer(attachment);
 }

@@ -38,14 +38,14 @@ constexpr DWORD generic = PFD_GENERIC_FORMAT | PFD_SUPPORT_GDI;
 
 }  // namespace
 
-bool BufferSpec::operator==(const BufferSpec& o) const {
+bool BufferLayout::operator==(const BufferLayout& o) const {
     return red == o.red && green == o.green && blue == o.blue && alpha == o.alpha &&
            depth == o.depth && stencil == o.stencil && doublebuffer == o.doublebuffer &&
            stereo == o.stereo;
 }
 
-BufferSpec buffer_spec(const PIXELFORMATDESCRIPTOR& pfd) {
-    BufferSpec s;
+BufferLayout buffer_layout(const PIXELFORMATDESCRIPTOR& pfd) {
+    BufferLayout s;
     if (pfd.cColorBits <= 16) {
         s.red = 5, s.green = 6, s.blue = 5;
     } else {

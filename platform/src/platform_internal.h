@@ -34,14 +34,14 @@ extern RealGL real;
 bool resolve_real_gl();  // with a context current; false when an entry point is missing
 
 // What a pixel format gives a window, after mapping it onto the buffers Mesa can make.
-struct BufferSpec {
+struct BufferLayout {
     int red = 0, green = 0, blue = 0, alpha = 0;
     int depth = 0, stencil = 0;
     bool doublebuffer = false, stereo = false, swap_copy = false;
-    bool operator==(const BufferSpec& o) const;
-    bool operator!=(const BufferSpec& o) const { return !(*this == o); }
+    bool operator==(const BufferLayout& o) const;
+    bool operator!=(const BufferLayout& o) const { return !(*this == o); }
 };
-BufferSpec buffer_spec(const PIXELFORMATDESCRIPTOR& pfd);
+BufferLayout buffer_layout(const PIXELFORMATDESCRIPTOR& pfd);
 
 // Colour buffers in attachment order: the attachment index of a buffer is its position here.
 enum ColorIndex { front_left = 0, back_left = 1, front_right = 2, back_right = 3, color_count = 4 };
@@ -61,7 +61,7 @@ struct Window {
     bool desktop = false;
     std::vector<PIXELFORMATDESCRIPTOR> formats;
     int format = 0;  // 1-based, 0 while unset
-    BufferSpec spec;
+    BufferLayout layout;
     std::array<GLuint, color_count> color{};  // renderbuffers, 0 where the format has none
     GLuint depth_stencil = 0;
     GLenum depth_stencil_attachment = 0;
@@ -79,7 +79,7 @@ constexpr int default_texture_count = 2;  // GL_TEXTURE_1D, GL_TEXTURE_2D
 
 struct Context {
     EGLContext egl = EGL_NO_CONTEXT;
-    BufferSpec spec;
+    BufferLayout layout;
     std::thread::id owner;     // thread it is current on; default id when none
     Window* window = nullptr;  // window it is bound to while current
     bool ever_current = false;

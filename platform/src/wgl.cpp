@@ -89,8 +89,8 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     if (egl == EGL_NO_CONTEXT) return nullptr;
     auto c = std::make_unique<Context>();
     c->egl = egl;
-    c->spec = w->spec;
-    c->draw_buffer = c->read_buffer = w->spec.doublebuffer ? GL_BACK : GL_FRONT;
+    c->layout = w->layout;
+    c->draw_buffer = c->read_buffer = w->layout.doublebuffer ? GL_BACK : GL_FRONT;
     HGLRC handle = c->handle();
     contexts()[handle] = std::move(c);
     return handle;
@@ -104,7 +104,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     }
     Context* c = find_context(context);
     Window* w = find_window(dc);
-    if (!c || !w || w->format == 0 || w->spec != c->spec) return FALSE;
+    if (!c || !w || w->format == 0 || w->layout != c->layout) return FALSE;
     if (c->owner != std::thread::id() && c->owner != std::this_thread::get_id()) return FALSE;
     if (current.context && current.context != c) disown(current.context);
     current.context = nullptr;

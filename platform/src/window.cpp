@@ -36,13 +36,13 @@ Registry& registry() {
     return r;
 }
 
-GLenum color_format(const BufferSpec& s) {
+GLenum color_format(const BufferLayout& s) {
     if (s.red == 5) return GL_RGB565;
     return s.alpha ? GL_RGBA8 : GL_RGB8;
 }
 
 // Mesa has no separate stencil beside a depth buffer, so stencil formats use packed storage.
-std::pair<GLenum, GLenum> depth_stencil_format(const BufferSpec& s) {
+std::pair<GLenum, GLenum> depth_stencil_format(const BufferLayout& s) {
     if (s.stencil == 0) {
         if (s.depth == 16) return {GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT};
         if (s.depth == 24) return {GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT};
@@ -74,7 +74,7 @@ void attach_window_buffers(const Window& w) {
 
 // Internal context current. New buffers start cleared, colour and stencil 0, depth 1.
 bool allocate_buffers(Window& w) {
-    const BufferSpec& s = w.spec;
+    const BufferLayout& s = w.layout;
     const GLenum cf = color_format(s);
     w.color[front_left] = renderbuffer(cf, w.width, w.height);
     if (s.doublebuffer) w.color[back_left] = renderbuffer(cf, w.width, w.height);
@@ -173,7 +173,7 @@ bool set_pixel_format(Window& w, int format) {
     if (format < 1 || format > static_cast<int>(w.formats.size())) return false;
     InternalScope scope;
     if (!scope.ok()) return false;
-    w.spec = buffer_spec(w.formats[format - 1]);
+    w.layout = buffer_layout(w.formats[format - 1]);
     if (!allocate_buffers(w)) {
         std::fprintf(stderr, "zeva_platform: Mesa cannot make the buffers of pixel format %d\n",
                      format);
@@ -187,14 +187,14 @@ bool set_pixel_format(Window& w, int format) {
 BOOL swap_buffers(Window& w) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (w.format == 0) return FALSE;
-    if (!w.spec.doublebuffer) return TRUE;
+    if (!w.layout.doublebuffer) return TRUE;
     InternalScope scope;
     if (!scope.ok()) return FALSE;
     real.glBindFramebuffer(GL_FRAMEBUFFER, w.internal_fbo);
-    const int eyes = w.spec.stereo ? 2 : 1;
+    const int eyes = w.layout.stereo ? 2 : 1;
     for (int eye = 0; eye < eyes; ++eye) {
         const int front = eye ? front_right : front_left, back = eye ? back_right : back_left;
-        if (w.spec.swap_copy) {
+        if (w.layout.swap_copy) {
             blit(w, back, front);
         } else {
             blit(w, front, spare_attachment);
@@ -295,7 +295,7 @@ std::vector<float> read_depth(HWND window) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     std::vector<float> depth;
     Window* w = find_window(window);
-    if (!w || !w->format || !w->spec.depth) return depth;
+    if (!w || !w->format || !w->layout.depth) return depth;
     InternalScope scope;
     if (!scope.ok()) return depth;
     depth.resize(size_t(w->width) * w->height);
@@ -307,7 +307,7 @@ std::vector<uint8_t> read_stencil(HWND window) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     std::vector<uint8_t> stencil;
     Window* w = find_window(window);
-    if (!w || !w->format || !w->spec.stencil) return stencil;
+    if (!w || !w->format || !w->layout.stencil) return stencil;
     InternalScope scope;
     if (!scope.ok()) return stencil;
     stencil.resize(size_t(w->width) * w->height);

@@ -9,7 +9,7 @@ using CuttingTest = View3DTest;
 // Seen from +x, orthographic: screen right is world +z, the target z = 5 at the
 // window's centre, 6 pixels per unit; the square in x = 0 spans z 1..9, y -2..2,
 // that is pixels 8..55 across and 12..35 up.
-const Camera_Spec side{{10, 0, 5}, {0, 0, 5}, {0, 1, 0}, 8, 8, 1};
+const Camera_Setup side{{10, 0, 5}, {0, 0, 5}, {0, 1, 0}, 8, 8, 1};
 const std::vector<HT_Point> side_square = {{0, -2, 1}, {0, -2, 9}, {0, 2, 9}, {0, 2, 1}};
 const HT_Plane_D keep_z_up_to_5{0, 0, 1, -5};  // the host cuts away z > 5
 

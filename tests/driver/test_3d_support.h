@@ -15,7 +15,7 @@ inline const HT_RGB32 green = rgb32(0, 255, 0);
 inline const HT_RGB32 blue = rgb32(0, 0, 255);
 inline const HT_RGB32 yellow = rgb32(255, 255, 0);
 
-struct Camera_Spec {
+struct Camera_Setup {
     HT_Point position{0, 0, -5};
     HT_Point target{0, 0, 0};
     HT_Point up{0, 1, 0};
@@ -24,7 +24,7 @@ struct Camera_Spec {
     bool stretched = false;
 };
 
-inline HT_Camera make_camera(const Camera_Spec& c) {
+inline HT_Camera make_camera(const Camera_Setup& c) {
     HT_Camera camera =
         HI_Make_Camera(c.position, c.target, c.up, c.field_width, c.field_height, c.projection);
     camera->stretched = c.stretched;
@@ -32,7 +32,7 @@ inline HT_Camera make_camera(const Camera_Spec& c) {
 }
 
 // A rendition of the test window seen through the camera in the extent.
-inline HT_Rendition view_rendition(int width, int height, const Camera_Spec& camera,
+inline HT_Rendition view_rendition(int width, int height, const Camera_Setup& camera,
                                    HT_Int_Rectangle extent, int handedness = 0) {
     HT_Rendition r = HI_Make_Rendition(width, height);
     HT_Window_Data* window = HI_Modify_Window(r);

@@ -8,7 +8,7 @@ using ViewTest = View3DTest;
 
 struct Point_Case {
     const char* what;
-    Camera_Spec camera;
+    Camera_Setup camera;
     HT_Int_Rectangle extent;
     int handedness;
     std::vector<float> modelling;  // empty: none
@@ -19,12 +19,12 @@ struct Point_Case {
 // The extent {0, 63, 0, 47} has its centre on pixel (31, 23) at 31.5, 23.5. A
 // 2 x 2 field kept in proportion fits the 47 rows: 23.5 pixels per world unit at
 // the target's depth, so half a unit is 11.75 pixels; stretched, x gets 31.5.
-const Camera_Spec perspective{};
-const Camera_Spec stretched{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 2, 2, 0, true};
-const Camera_Spec orthographic{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 2, 2, 1};
-const Camera_Spec tall{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 1, 4, 0};  // 11.75 px per unit
-const Camera_Spec wide{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 8, 2, 0};  // 7.875 px per unit
-const Camera_Spec side{{5, 0, 0}, {0, 0, 0}, {0, 1, 0}, 2, 2, 0};   // looks along -x
+const Camera_Setup perspective{};
+const Camera_Setup stretched{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 2, 2, 0, true};
+const Camera_Setup orthographic{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 2, 2, 1};
+const Camera_Setup tall{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 1, 4, 0};  // 11.75 px per unit
+const Camera_Setup wide{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 8, 2, 0};  // 7.875 px per unit
+const Camera_Setup side{{5, 0, 0}, {0, 0, 0}, {0, 1, 0}, 2, 2, 0};   // looks along -x
 const HT_Int_Rectangle odd{0, 63, 0, 47};
 
 const Point_Case point_cases[] = {
@@ -144,7 +144,7 @@ TEST_F(ViewTest, AnExtentInsideTheWindowIsTheViewport) {
 
 TEST_F(ViewTest, DoublePrecisionDrawsWhatItsSingleTwinDraws) {
     const HT_Int_Rectangle extent{2, 61, 1, 44};
-    const Camera_Spec oblique{{3, 2.5f, -6}, {0.25f, -0.5f, 0.5f}, {0, 1, 0}, 2.5f, 2, 0};
+    const Camera_Setup oblique{{3, 2.5f, -6}, {0.25f, -0.5f, 0.5f}, {0, 1, 0}, 2.5f, 2, 0};
     const auto draw = [&](const HT_Rendition& r) {
         HI_Modify_Colors(r)->color = blue;
         HT_Polytriangle strip = make_geometry<HT_Polytriangle>(
@@ -288,7 +288,7 @@ TEST_F(ViewTest, WindingFollowsHandednessAndTheModellingDeterminant) {
 
 struct Degenerate_Case {
     const char* what;
-    Camera_Spec camera;
+    Camera_Setup camera;
 };
 
 TEST_F(ViewTest, ADegenerateCameraSendsThePrimitiveToTheHost) {

@@ -127,7 +127,7 @@ TEST_F(LightingTest, PositionsAndDirectionsReachOpenGLInEyeSpace) {
     };
     for (const Position_Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Camera_Spec camera;
+        Camera_Setup camera;
         camera.projection = c.projection;
         rendition = view_rendition(width, height, camera, {0, width, 0, height});
         set_lights(rendition, {c.light()});

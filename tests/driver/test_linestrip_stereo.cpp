@@ -65,7 +65,7 @@ TEST_F(StripStereoTest, EveryLinestripDrawStepIsRepeatedForTheOtherEye) {
         // every case starts on the left eye with GL_BACK selected
         const HT_Polyline mono_line = make_geometry<HT_Polyline>(line_points);
         HT_Rendition ortho = HI_Make_Rendition(width, height);
-        Camera_Spec orthographic;
+        Camera_Setup orthographic;
         orthographic.projection = 1;
         ortho.set_camera(make_camera(orthographic), false);
         HI_Draw_3D_Polyline(device, &ortho, &mono_line);
@@ -140,7 +140,7 @@ TEST_F(StripStereoTest, TheHostDrawsEachEyeWithItsRendition) {
 
 TEST_F(StripStereoTest, AnOrthographicLinestripIsDrawnOnceIntoBothBackBuffers) {
     HT_Rendition r = HI_Make_Rendition(width, height);
-    Camera_Spec orthographic;
+    Camera_Setup orthographic;
     orthographic.projection = 1;
     r.set_camera(make_camera(orthographic), false);
     HI_Modify_Colors(r)->color = green;

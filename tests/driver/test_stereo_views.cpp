@@ -214,7 +214,7 @@ TEST_F(StereoTest, EachPrimitiveDrawsBothEyesAndTheNextStartsOnTheEyeItEndedOn) 
 
 TEST_F(StereoTest, OrthographicViewsDrawOnceIntoBothBackBuffers) {
     HT_Rendition ortho = stereo_rendition({5, 0.5f});
-    Camera_Spec orthographic;
+    Camera_Setup orthographic;
     orthographic.projection = 1;
     ortho.set_camera(make_camera(orthographic), false);
     const HT_Polygon polygon = make_geometry<HT_Polygon>(far_square(0.4f, 0));
@@ -273,7 +273,7 @@ TEST_F(StereoTest, CasesOpenGLCannotDrawReachTheHostOncePerEyeWithTheEyeRenditio
          [&nine](const HT_Rendition& r) { set_planes(r, nine); }},
         {"a camera at its target", polyline,
          [](const HT_Rendition& r) {
-             Camera_Spec at_target;
+             Camera_Setup at_target;
              at_target.position = at_target.target;
              r.set_camera(make_camera(at_target), false);
          }},

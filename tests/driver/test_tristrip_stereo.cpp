@@ -112,7 +112,7 @@ TEST_F(TristripStereoTest, EveryDrawingStepRunsForOneEyeThenTheOther) {
 }
 
 TEST_F(TristripStereoTest, AnOrthographicCameraDrawsOnceToBothBackBuffers) {
-    Camera_Spec camera;
+    Camera_Setup camera;
     camera.projection = 1;
     camera.field_width = camera.field_height = 4;
     HT_Rendition r = view_rendition(width, height, camera, {0, width, 0, height});
