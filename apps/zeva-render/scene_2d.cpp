@@ -10,10 +10,6 @@
 
 namespace {
 
-HT_RGB32 rgb(unsigned r, unsigned g, unsigned b, unsigned a = 255) {
-    return a << 24 | r << 16 | g << 8 | b;
-}
-
 // The panel is designed 320 x 480 and scaled to half the window.
 struct Panel {
     float x0, sx, sy;
@@ -25,27 +21,19 @@ struct Panel {
     }
 };
 
-void set_style(const HT_Rendition& r, HT_RGB32 color, int line_pattern, int face_pattern,
-               int mode) {
-    HT_Color_Data* colors = HI_Modify_Colors(r);
-    colors->color = color;
-    colors->contrast_color = rgb(150, 40, 70);
-    HI_Modify_Line(r)->pattern = line_pattern;
-    HI_Modify_Face(r)->pattern = face_pattern;
-    HI_Modify_Pattern_Style(r)->mode = mode;
-}
+const HT_RGB32 contrast = rgb(150, 40, 70);
 
 void draw_lines(Scene_Context& c, const HT_Rendition& r, const Panel& p) {
     // the four stipples, transparent on the left and opaque on the right
     for (int pattern = 0; pattern < 4; ++pattern) {
         for (int mode = 0; mode < 2; ++mode) {
-            set_style(r, rgb(240, 240, 240), pattern, HT_SOLID_FACE_PATTERN, mode);
+            set_style(r, rgb(240, 240, 240), pattern, HT_SOLID_FACE_PATTERN, mode, contrast);
             const float y = 468.5f - 9.0f * float(pattern), x = 10 + 155.0f * float(mode);
             const std::vector<HT_Point> line = p.at({{x, y, 0}, {x + 145, y, 0}});
             HI_Draw_2D_Polyline(c.device, &r, 2, line.data());
         }
     }
-    set_style(r, rgb(120, 200, 255), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(120, 200, 255), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     for (int k = 0; k < 3; ++k) {
         HI_Modify_Line(r)->weight = 2 + 3 * k;
         const float x = 20 + 100.0f * float(k);
@@ -69,7 +57,7 @@ void draw_patterns(Scene_Context& c, const HT_Rendition& r, const Panel& p) {
     const int patterns[] = {13, 70};
     for (int row = 0; row < 2; ++row) {
         for (int mode = 0; mode < 4; ++mode) {
-            set_style(r, rgb(250, 190, 70), 0, patterns[row], mode);
+            set_style(r, rgb(250, 190, 70), 0, patterns[row], mode, contrast);
             const float x = 10 + 77.5f * float(mode), y = 280 - 75.0f * float(row);
             const std::vector<HT_Point> hexagon = p.at({{x + 18, y, 0},
                                                         {x + 50, y, 0},
@@ -89,7 +77,7 @@ void draw_patterns(Scene_Context& c, const HT_Rendition& r, const Panel& p) {
 }
 
 void draw_coloured_strips(Scene_Context& c, const HT_Rendition& r, const Panel& p) {
-    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     std::vector<HT_Point> strip;
     for (int k = 0; k < 7; ++k)
         strip.push_back({10 + 24.0f * float(k), k % 2 ? 190.0f : 120.0f, 0});
@@ -115,7 +103,7 @@ void draw_textured_strip(Scene_Context& c, const HT_Rendition& r, const Panel& p
                                                HT_WRAP_REPEAT, HT_WRAP_CLAMP, false);
     HI_Assign(HI_Modify_Colors(r)->material, static_cast<HT_Material_Data*>(new HT_Material_Mapped(
                                                  texture, HT_RGB{0, 0, 0}, 0.0f)));
-    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     const std::vector<HT_Point> strip =
         p.at({{60, 20, 0}, {260, 20, 0}, {60, 100, 0}, {260, 100, 0}});
     const HT_RGB32 colors[] = {rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255),
@@ -133,10 +121,7 @@ void draw_panel(Scene_Context& c, const HT_Rendition& r, const Panel& p) {
 }
 
 void draw(Scene_Context& c) {
-    HT_Rendition back = HI_Make_Rendition(c.width, c.height);
-    HI_Modify_Colors(back)->window_color = rgb(24, 26, 34);
-    HI_Clear_Window(c.device, &back);
-    HI_Clear_Depth(c.device, &back);
+    HT_Rendition back = clear_background(c, rgb(24, 26, 34));
 
     const float sx = float(c.width) / 640, sy = float(c.height) / 480;
     HT_Rendition left = HI_Make_Rendition(c.width, c.height);

@@ -8,26 +8,7 @@
 
 namespace {
 
-HT_RGB32 rgb(unsigned r, unsigned g, unsigned b) {
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-template <class Handle>
-void draw_points(void (*action)(const HT_Renderer_Data*, const HT_Rendition*, const Handle*),
-                 Scene_Context& c, const HT_Rendition& r, const std::vector<HT_Point>& points) {
-    const Handle handle = HI_Make<Handle>(int(points.size()), points.data());
-    action(c.device, &r, &handle);
-}
-
-void set_style(const HT_Rendition& r, HT_RGB32 color, int line_pattern, int face_pattern,
-               int mode) {
-    HT_Color_Data* colors = HI_Modify_Colors(r);
-    colors->color = color;
-    colors->contrast_color = rgb(30, 30, 50);
-    HI_Modify_Line(r)->pattern = line_pattern;
-    HI_Modify_Face(r)->pattern = face_pattern;
-    HI_Modify_Pattern_Style(r)->mode = mode;
-}
+const HT_RGB32 contrast = rgb(30, 30, 50);
 
 // the cube from -1 to 1, its floor at y = -1
 void draw_box(Scene_Context& c, const HT_Rendition& r) {
@@ -37,14 +18,14 @@ void draw_box(Scene_Context& c, const HT_Rendition& r) {
     // the left wall as a strip of two triangles
     const std::vector<HT_Point> wall = {{b, b, b}, {b, t, b}, {b, b, t}, {b, t, t}};
 
-    set_style(r, rgb(70, 110, 200), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(70, 110, 200), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     draw_points(HI_Draw_3D_Polygon, c, r, back);
-    set_style(r, rgb(220, 170, 60), 0, 5, 1);
+    set_style(r, rgb(220, 170, 60), 0, 5, 1, contrast);
     draw_points(HI_Draw_3D_Polygon, c, r, floor);
-    set_style(r, rgb(90, 200, 120), 0, 3, 2);
+    set_style(r, rgb(90, 200, 120), 0, 3, 2, contrast);
     draw_points(HI_Draw_3D_Polytriangle, c, r, wall);
 
-    set_style(r, rgb(240, 240, 240), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(240, 240, 240), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     HI_Modify_Line(r)->weight = 2;
     draw_points(HI_Draw_3D_Polyline, c, r, {{b, b, b}, {t, b, b}, {t, b, t}, {b, b, t}, {b, b, b}});
     for (float x : {b, t})
@@ -54,9 +35,9 @@ void draw_box(Scene_Context& c, const HT_Rendition& r) {
         }
     HI_Modify_Line(r)->weight = 1;
     // the two patterned edges: a dashed top loop and a dotted, opaque front edge
-    set_style(r, rgb(255, 110, 90), 2, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(255, 110, 90), 2, HT_SOLID_FACE_PATTERN, 0, contrast);
     draw_points(HI_Draw_3D_Polyline, c, r, {{b, t, b}, {t, t, b}, {t, t, t}, {b, t, t}, {b, t, b}});
-    set_style(r, rgb(255, 255, 120), 1, HT_SOLID_FACE_PATTERN, 1);
+    set_style(r, rgb(255, 255, 120), 1, HT_SOLID_FACE_PATTERN, 1, contrast);
     draw_points(HI_Draw_3D_Polyline, c, r, {{b, b, b}, {b, t, b}});
 
     // a spiral of markers through the box
@@ -66,7 +47,7 @@ void draw_box(Scene_Context& c, const HT_Rendition& r) {
         cloud.push_back({0.8f * std::cos(angle) * (1 - s * 0.5f), 1.8f * s - 0.9f,
                          0.8f * std::sin(angle) * (1 - s * 0.5f)});
     }
-    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     draw_points(HI_Draw_3D_Polymarker, c, r, cloud);
 }
 
@@ -86,10 +67,7 @@ HT_Rendition view_of(Scene_Context& c, HT_Int_Rectangle extent, int projection, 
 }
 
 void draw(Scene_Context& c) {
-    HT_Rendition back = HI_Make_Rendition(c.width, c.height);
-    HI_Modify_Colors(back)->window_color = rgb(18, 20, 32);
-    HI_Clear_Window(c.device, &back);
-    HI_Clear_Depth(c.device, &back);
+    HT_Rendition back = clear_background(c, rgb(18, 20, 32));
 
     const int split = c.width * 3 / 5;
     draw_box(c, view_of(c, {0, split, 0, c.height}, 0, 0));

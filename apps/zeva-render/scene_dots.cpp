@@ -7,8 +7,6 @@
 
 namespace {
 
-HT_RGB32 rgb(unsigned r, unsigned g, unsigned b) { return 0xFF000000u | r << 16 | g << 8 | b; }
-
 void draw_dot_field(Scene_Context& c, const HT_Rendition& rendition, int step) {
     const HT_RGB32 palette[] = {rgb(255, 80, 80), rgb(80, 255, 80), rgb(90, 140, 255),
                                 rgb(255, 230, 60), rgb(240, 240, 240)};
@@ -22,10 +20,7 @@ void draw_dot_field(Scene_Context& c, const HT_Rendition& rendition, int step) {
 }
 
 void draw(Scene_Context& c) {
-    HT_Rendition back = HI_Make_Rendition(c.width, c.height);
-    HI_Modify_Colors(back)->window_color = rgb(20, 24, 40);
-    HI_Clear_Window(c.device, &back);
-    HI_Clear_Depth(c.device, &back);
+    HT_Rendition back = clear_background(c, rgb(20, 24, 40));
     draw_dot_field(c, back, 6);
 
     // the second view: a rectangle of the window, clipped to a five-pointed star
@@ -39,13 +34,15 @@ void draw(Scene_Context& c) {
         points[i] = {cx + radius * std::cos(angle), cy + radius * std::sin(angle), 0};
     }
     HT_Window_Data* window = HI_Modify_Window(star);
-    window->clip = {c.width / 8, c.width - 1 - c.width / 8, c.height / 10, c.height - 1 - c.height / 10};
+    window->clip = {c.width / 8, c.width - 1 - c.width / 8, c.height / 10,
+                    c.height - 1 - c.height / 10};
     HI_Assign(window->clip_region, HI_Make_Contour_Set(10, points));
     HI_Modify_Colors(star)->window_color = rgb(120, 30, 60);
     HI_Clear_Window(c.device, &star);
     draw_dot_field(c, star, 4);
 }
 
-Scene_Registration registration({"dots", "background, depth clear, dots, a star-clipped view", draw});
+Scene_Registration registration({"dots", "background, depth clear, dots, a star-clipped view",
+                                 draw});
 
 }  // namespace

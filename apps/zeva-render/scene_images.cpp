@@ -9,10 +9,6 @@
 
 namespace {
 
-HT_RGB32 rgb(unsigned r, unsigned g, unsigned b) {
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
 struct Tile {
     int left, top, size;
     HT_DCI_Point upper_left() const { return {left, top, 0}; }
@@ -134,10 +130,7 @@ void draw_depth_copy(Scene_Context& c, const HT_Rendition& r, const Tile& from, 
 }
 
 void draw(Scene_Context& c) {
-    HT_Rendition r = HI_Make_Rendition(c.width, c.height);
-    HI_Modify_Colors(r)->window_color = rgb(24, 26, 36);
-    HI_Clear_Window(c.device, &r);
-    HI_Clear_Depth(c.device, &r);
+    HT_Rendition r = clear_background(c, rgb(24, 26, 36));
 
     const int size = std::max(8, std::min(c.width / 5, c.height / 3));
     const int margin = size / 6;

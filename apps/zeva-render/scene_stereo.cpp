@@ -9,30 +9,11 @@
 
 namespace {
 
-HT_RGB32 rgb(unsigned r, unsigned g, unsigned b) {
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-template <class Handle>
-void draw_points(void (*action)(const HT_Renderer_Data*, const HT_Rendition*, const Handle*),
-                 Scene_Context& c, const HT_Rendition& r, const std::vector<HT_Point>& points) {
-    const Handle handle = HI_Make<Handle>(int(points.size()), points.data());
-    action(c.device, &r, &handle);
-}
-
-void set_style(const HT_Rendition& r, HT_RGB32 color, int line_pattern, int face_pattern,
-               int mode) {
-    HT_Color_Data* colors = HI_Modify_Colors(r);
-    colors->color = color;
-    colors->contrast_color = rgb(40, 40, 60);
-    HI_Modify_Line(r)->pattern = line_pattern;
-    HI_Modify_Face(r)->pattern = face_pattern;
-    HI_Modify_Pattern_Style(r)->mode = mode;
-}
+const HT_RGB32 contrast = rgb(40, 40, 60);
 
 void draw_world(Scene_Context& c, const HT_Rendition& r) {
     // the floor: lines across and along, from near to far
-    set_style(r, rgb(90, 110, 140), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(90, 110, 140), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     for (int k = -4; k <= 4; ++k) {
         const float u = float(k);
         draw_points(HI_Draw_3D_Polyline, c, r, {{u, -1, -4}, {u, -1, 6}});
@@ -43,7 +24,7 @@ void draw_world(Scene_Context& c, const HT_Rendition& r) {
                                 rgb(70, 160, 230), rgb(170, 110, 230)};
     for (int k = 0; k < 5; ++k) {
         const float x = -2.4f + 1.2f * float(k), z = -2.0f + 1.5f * float(k);
-        set_style(r, colors[k], 0, k == 3 ? 5 : HT_SOLID_FACE_PATTERN, k == 3 ? 1 : 0);
+        set_style(r, colors[k], 0, k == 3 ? 5 : HT_SOLID_FACE_PATTERN, k == 3 ? 1 : 0, contrast);
         draw_points(
             HI_Draw_3D_Polygon, c, r,
             {{x - 0.4f, -1, z}, {x + 0.4f, -1, z}, {x + 0.4f, 0.2f, z}, {x - 0.4f, 0.2f, z}});
@@ -55,7 +36,7 @@ void draw_world(Scene_Context& c, const HT_Rendition& r) {
         ribbon.push_back({-3.2f, y, z});
         ribbon.push_back({-2.6f, y + 0.15f, z});
     }
-    set_style(r, rgb(240, 240, 120), 0, 3, 2);
+    set_style(r, rgb(240, 240, 120), 0, 3, 2, contrast);
     draw_points(HI_Draw_3D_Polytriangle, c, r, ribbon);
     // a helix of markers through the depth of the scene
     std::vector<HT_Point> helix;
@@ -64,10 +45,10 @@ void draw_world(Scene_Context& c, const HT_Rendition& r) {
         helix.push_back(
             {2.6f + 0.5f * std::cos(angle), 0.6f + 0.5f * std::sin(angle), -3.0f + 9.0f * t});
     }
-    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0);
+    set_style(r, rgb(255, 255, 255), 0, HT_SOLID_FACE_PATTERN, 0, contrast);
     draw_points(HI_Draw_3D_Polymarker, c, r, helix);
     // a dashed, opaque frame on the target plane: the same place in both eyes
-    set_style(r, rgb(255, 120, 160), 1, HT_SOLID_FACE_PATTERN, 1);
+    set_style(r, rgb(255, 120, 160), 1, HT_SOLID_FACE_PATTERN, 1, contrast);
     draw_points(HI_Draw_3D_Polyline, c, r,
                 {{-3.6f, -1.6f, 0},
                  {3.6f, -1.6f, 0},
@@ -90,10 +71,7 @@ HT_Rendition view_of(Scene_Context& c, HT_Int_Rectangle extent, int projection) 
 }
 
 void draw(Scene_Context& c) {
-    HT_Rendition back = HI_Make_Rendition(c.width, c.height);
-    HI_Modify_Colors(back)->window_color = rgb(16, 18, 28);
-    HI_Clear_Window(c.device, &back);
-    HI_Clear_Depth(c.device, &back);
+    HT_Rendition back = clear_background(c, rgb(16, 18, 28));
     draw_world(c, view_of(c, {0, c.width, 0, c.height}, 0));
 
     const int w = c.width / 4, h = c.height / 4;

@@ -9,10 +9,6 @@
 
 namespace {
 
-HT_RGB32 rgb(unsigned r, unsigned g, unsigned b) {
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
 HT_Rendition view_of(Scene_Context& c) {
     HT_Rendition r = HI_Make_Rendition(c.width, c.height);
     r.set_camera(HI_Make_Camera({1.5f, 2.0f, -6.0f}, {0, 0, 0}, {0, 1, 0}, 4.2f, 4.2f, 0), true);

@@ -9,10 +9,6 @@
 
 namespace {
 
-HT_RGB32 rgb(unsigned r, unsigned g, unsigned b) {
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
 constexpr int cells = 24;
 constexpr float half = 1.3f;
 
@@ -99,10 +95,7 @@ HT_Rendition view_of(Scene_Context& c, HT_Int_Rectangle extent) {
 }
 
 void draw(Scene_Context& c) {
-    HT_Rendition back = HI_Make_Rendition(c.width, c.height);
-    HI_Modify_Colors(back)->window_color = rgb(16, 18, 28);
-    HI_Clear_Window(c.device, &back);
-    HI_Clear_Depth(c.device, &back);
+    HT_Rendition back = clear_background(c, rgb(16, 18, 28));
 
     const Sheet s = make_sheet();
     const int split = c.width / 2;
