@@ -192,14 +192,7 @@ TEST_F(TristripFacetTest,
                                                "glFacetNormal3fv", "glFacetNormal3fv"}))
         << "contrast then pattern, each a strip told its facet normals and nothing else";
     finish_picture();
-    int contrast = 0, surface = 0;
-    for (int y = pixel_y(-0.45f); y < pixel_y(0.45f); ++y) {
-        for (int x = pixel_x(-0.45f); x < pixel_x(0.45f); ++x) {
-            const RGBA p = pixel(x, y);
-            contrast += p.r == 255 && p.g == 0 && p.b == 0;
-            surface += p.r == 255 && p.g == 255 && p.b == 255;
-        }
-    }
+    const auto [contrast, surface] = count_pattern_pixels(front);
     EXPECT_GT(contrast, 0);
     EXPECT_GT(surface, 0);
 }

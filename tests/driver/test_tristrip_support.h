@@ -17,6 +17,24 @@ inline int pixel_y(float y) {
     return int(std::floor(24.0f + 24.0f * y));
 }
 
+// How many pixels of the square |x|, |y| < 0.45 show the red contrast colour and
+// how many the white surface, in a picture read back from the window.
+struct Pattern_Pixels {
+    int contrast = 0, surface = 0;
+};
+
+inline Pattern_Pixels count_pattern_pixels(const zp::Image& image) {
+    Pattern_Pixels counts;
+    for (int y = pixel_y(-0.45f); y < pixel_y(0.45f); ++y) {
+        for (int x = pixel_x(-0.45f); x < pixel_x(0.45f); ++x) {
+            const uint32_t rgb = image.pixel(x, y) & 0xFFFFFFu;
+            counts.contrast += rgb == 0x0000FFu;
+            counts.surface += rgb == 0xFFFFFFu;
+        }
+    }
+    return counts;
+}
+
 // A zigzag strip of n vertices from x0 rightwards in steps of dx between y0 and
 // y1: even vertices at y0, odd ones at y1. Its first triangle, in list order,
 // winds towards the camera (its normal is -z).
