@@ -10,7 +10,8 @@ void OGL_Device::forget_cached_state() {
             emission_cache[k] = -1.0f;
         scissor_box[k] = 0;
     }
-    gloss_cache = 0.0f;
+    // the context may hold any shininess an earlier picture left
+    gloss_cache = -1.0f;
     view_key = 0;
     applied_cutting_id = applied_clip_id = applied_light_id = applied_texture_id = 0;
     current_color = 0;

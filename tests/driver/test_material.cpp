@@ -96,9 +96,9 @@ TEST_F(MaterialTest, RepeatsSendNothingAndAKindWithoutEmissionKeepsTheLastOne) {
     set_material(rendition, new HT_Material_Emissive({1, 1, 1}, {0.5f, 0, 0}, 0, 1));
     zp::Trace trace;
     draw_lit();
-    EXPECT_EQ(material_calls(trace).size(), 4u)
-        << "after the reset all four colours go, a gloss of 0 does not";
-    EXPECT_EQ(trace.count("glMaterialf"), 0u);
+    EXPECT_EQ(material_calls(trace).size(), 5u)
+        << "after the reset all four colours and the shininess go, a gloss of 0 too";
+    EXPECT_EQ(trace.count("glMaterialf"), 1u);
     trace.clear();
     draw_lit();
     EXPECT_TRUE(material_calls(trace).empty()) << "the same material and colour again";
