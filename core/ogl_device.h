@@ -102,7 +102,10 @@ public:
     int polygon_stipple = 64;
     int line_stipple = 0;
     int line_width = 1;
-    int scissor_box[4] = {0, 0, 0, 0};  // left, right, bottom, top
+    // left, right, bottom, top as sent; an empty box is sent as {0, -1, 0, -1}, so the
+    // reset value, empty in another way, matches no box a request can give
+    static constexpr int unknown_scissor_box[4] = {1, 0, 1, 0};
+    int scissor_box[4] = {1, 0, 1, 0};
     bool cull_face_on = false;
     GLenum cull_face_mode = GL_BACK;
     bool scissor_test_on = false;
