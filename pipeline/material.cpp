@@ -7,8 +7,8 @@ constexpr float shininess_per_gloss = 4.0f;
 // OpenGL refuses a shininess outside 0..128 and keeps the old one
 constexpr float max_shininess = 128.0f;
 
-// What a new context holds; a parameter whose cache is unknown starts from it,
-// so a kind without that parameter never inherits an earlier picture's value.
+// What a new context holds; a kind without a parameter gets this value, so its
+// primitive never shows a parameter an earlier primitive or picture left.
 constexpr float gl_default_ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 constexpr float gl_default_specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float gl_default_emission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -29,11 +29,6 @@ void copy4(float* out, const float* in) {
     for (int k = 0; k < 4; ++k) out[k] = in[k];
 }
 
-// The reset and colour tracking mark a cache unknown with -1 in its first component.
-void start_from(float* out, const float* cache, const float* gl_default) {
-    copy4(out, cache[0] == -1.0f ? gl_default : cache);
-}
-
 // The shininess OpenGL takes for a gloss, as the unscaled gloss it stands for.
 float accepted_gloss(float gloss) {
     const float shininess = gloss * shininess_per_gloss;
@@ -52,7 +47,6 @@ void send_if_changed(GLenum name, const float* values, float* cache) {
     }
 }
 
-// A kind that has no value for a parameter leaves it as last sent.
 void read_material(const HT_Material_Data* material, const float* diffuse, Material_Values& v) {
     const int kind = material ? *material->kind() : 0;
     switch (kind) {
@@ -97,10 +91,10 @@ void apply_material(OGL_Device& device, const HT_Rendition_Data& rendition) {
     const float diffuse[4] = {float(c >> 16 & 0xFF) * byte_scale, float(c >> 8 & 0xFF) * byte_scale,
                               float(c & 0xFF) * byte_scale, float(c >> 24 & 0xFF) * byte_scale};
     Material_Values v;
-    start_from(v.ambient, device.ambient_cache_material, gl_default_ambient);
-    start_from(v.specular, device.specular_cache, gl_default_specular);
-    start_from(v.emission, device.emission_cache, gl_default_emission);
-    v.gloss = device.gloss_cache < 0.0f ? 0.0f : device.gloss_cache;
+    copy4(v.ambient, gl_default_ambient);
+    copy4(v.specular, gl_default_specular);
+    copy4(v.emission, gl_default_emission);
+    v.gloss = 0.0f;
     read_material(rendition.colors->material, diffuse, v);
     v.gloss = accepted_gloss(v.gloss);
 
