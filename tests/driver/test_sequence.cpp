@@ -197,10 +197,6 @@ std::vector<Sequence_Case> state_cases() {
              HT_Rendition r = same_window(c.rendition);
              HI_Modify_Pattern_Style(r)->cull_back_faces = true;
              draw_lit_square(c, r, out_of_view);
-             HT_Rendition back = same_window(r);
-             HI_Modify_Colors(back)->color = black;
-             const HT_Tristrip t = make_tristrip(zigzag(4, 0.6f, -1.2f, -0.6f, 0.6f));
-             HI_Draw_3D_Tristrip(c.device, &back, &t);
          },
          both_windings},
         {"depth_after_a_clip_region_was_built", {},

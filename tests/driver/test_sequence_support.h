@@ -30,6 +30,8 @@ struct Sequence_Case {
     std::vector<PIXELFORMATDESCRIPTOR> formats = {};
 };
 
+inline void PrintTo(const Sequence_Case& c, std::ostream* os) { *os << c.name; }
+
 inline std::string sequence_case_name(const ::testing::TestParamInfo<Sequence_Case>& info) {
     return info.param.name;
 }
