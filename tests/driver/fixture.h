@@ -83,6 +83,10 @@ protected:
     bool probe_pixel_rgba(int x, int y, RGBA expected);
     bool probe_rect_rgba(int x, int y, int w, int h, RGBA expected);
     RGBA pixel(int x, int y) const;
+    // pixels of the front buffer that are not black
+    int lit_pixel_count() const;
+    // every pixel of the front buffer against another picture of the window
+    bool front_matches(const zp::Image& other);
 
     virtual bool manual_open() const { return false; }
 
@@ -95,13 +99,13 @@ protected:
     int tolerance = 1;
     bool picture_open = false;
 
-private:
+  private:
     std::vector<PIXELFORMATDESCRIPTOR> formats_;
 };
 
 // A fixture that leaves opening the device to the test.
 class ManualDriverTest : public DriverTest {
-protected:
+  protected:
     bool manual_open() const override { return true; }
 };
 

@@ -121,13 +121,6 @@ const Clip_Case clip_cases[] = {
     {"INT_MAX left of INT_MIN", {INT_MAX, INT_MIN, 0, 10}, 0, 0, 0, 0},
 };
 
-int lit_pixels(const zp::Image& image) {
-    int n = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) n += (image.pixel(x, y) & 0xFFFFFF) != 0;
-    return n;
-}
-
 TEST_F(DcViewTest, AClipRectangleLetsThroughExactlyItsBox) {
     const HT_Point whole[4] = {{-1, -1, 0}, {65, -1, 0}, {65, 49, 0}, {-1, 49, 0}};
     for (const Clip_Case& c : clip_cases) {
@@ -141,7 +134,7 @@ TEST_F(DcViewTest, AClipRectangleLetsThroughExactlyItsBox) {
             EXPECT_TRUE(std::stoi(call.args.at(2)) >= 0 && std::stoi(call.args.at(3)) >= 0)
                 << call.text;
         finish_picture();
-        EXPECT_EQ(lit_pixels(front), c.w * c.h);
+        EXPECT_EQ(lit_pixel_count(), c.w * c.h);
         if (c.w > 0) {
             EXPECT_TRUE(probe_rect_rgba(c.left, c.bottom, c.w, c.h, rgba_of(red)));
         }

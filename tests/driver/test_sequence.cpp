@@ -7,11 +7,10 @@ namespace {
 TEST_P(SequenceTest, ThePrimitiveDrawsAsItDoesAlone) {
     const zp::Image alone = picture_of(nullptr);
     if (GetParam().draws_nothing)
-        EXPECT_FALSE(any_lit(alone)) << "the primitive alone draws nothing";
+        EXPECT_EQ(lit_pixel_count(), 0) << "the primitive alone draws nothing";
     else
-        ASSERT_TRUE(any_lit(alone)) << "the primitive alone must draw something to compare";
-    const zp::Image after = picture_of(&GetParam().before);
-    front = after;
+        ASSERT_GT(lit_pixel_count(), 0) << "the primitive alone must draw something to compare";
+    picture_of(&GetParam().before);
     EXPECT_TRUE(front_matches(alone)) << "after the sequence, against the primitive alone";
 }
 
@@ -27,7 +26,9 @@ void light_at_an_angle(const HT_Rendition& r) {
     HI_Modify_Colors(r)->color = rgb32(90, 90, 90);
 }
 
-HT_Material_Specular* glossy(float gloss) { return new HT_Material_Specular({0.5f, 0.5f, 0.5f}, gloss); }
+HT_Material_Specular* glossy(float gloss) {
+    return new HT_Material_Specular({0.5f, 0.5f, 0.5f}, gloss);
+}
 
 void lit_square_with(Sequence_Context& c, HT_Material_Data* material, bool out_of_sight) {
     HT_Rendition r = same_window(c.rendition);
@@ -57,35 +58,43 @@ void vertex_coloured_square(Sequence_Context& c, bool out_of_sight) {
 
 std::vector<Sequence_Case> material_cases() {
     return {
-        {"plain_material_after_an_emissive_picture", {},
+        {"plain_material_after_an_emissive_picture",
+         {},
          [](Sequence_Context& c) {
              lit_square_with(c, new HT_Material_Emissive({0, 0, 0}, {0.7f, 0, 0}, 0, 1), false);
              c.next_picture();
          },
          [](Sequence_Context& c) { lit_square_with(c, matte(), false); }},
-        {"plain_material_after_an_emissive_one", {},
+        {"plain_material_after_an_emissive_one",
+         {},
          [](Sequence_Context& c) {
              lit_square_with(c, new HT_Material_Emissive({0, 0, 0}, {0.7f, 0, 0}, 0, 1), true);
          },
          [](Sequence_Context& c) { lit_square_with(c, matte(), false); }},
-        {"gloss_0_after_a_gloss_10_picture", {},
+        {"gloss_0_after_a_gloss_10_picture",
+         {},
          [](Sequence_Context& c) {
              glossy_square(c, 10, false);
              c.next_picture();
          },
          [](Sequence_Context& c) { glossy_square(c, 0, false); }},
-        {"gloss_40_after_gloss_10", {}, [](Sequence_Context& c) { glossy_square(c, 10, true); },
+        {"gloss_40_after_gloss_10",
+         {},
+         [](Sequence_Context& c) { glossy_square(c, 10, true); },
          [](Sequence_Context& c) { glossy_square(c, 40, false); }},
-        {"no_material_after_a_colour_material_picture", {},
+        {"no_material_after_a_colour_material_picture",
+         {},
          [](Sequence_Context& c) {
              vertex_coloured_square(c, false);
              c.next_picture();
          },
          [](Sequence_Context& c) { lit_square_with(c, nullptr, false); }},
-        {"no_material_after_colour_material", {},
+        {"no_material_after_colour_material",
+         {},
          [](Sequence_Context& c) { vertex_coloured_square(c, true); },
          [](Sequence_Context& c) { lit_square_with(c, nullptr, false); }},
-        {"vertex_colours_after_an_unlit_green_line", {},
+        {"vertex_colours_after_an_unlit_green_line",
+         {},
          [](Sequence_Context& c) {
              draw_dc_line(c, c.rendition, {2, 2, 0}, {60, 2, 0}, green);
              c.next_picture();
@@ -115,16 +124,20 @@ void line_3d(Sequence_Context& c, const HT_Rendition& r, HT_RGB32 color) {
 
 std::vector<Sequence_Case> rendition_cases() {
     return {
-        {"dc_antialiased_line_after_a_plain_rendition", {},
+        {"dc_antialiased_line_after_a_plain_rendition",
+         {},
          [](Sequence_Context& c) { dc_line(c, c.rendition, black); },
          [](Sequence_Context& c) { dc_line(c, antialiased(c.rendition), opaque_white); }},
-        {"dc_plain_line_after_an_antialiased_rendition", {},
+        {"dc_plain_line_after_an_antialiased_rendition",
+         {},
          [](Sequence_Context& c) { dc_line(c, antialiased(c.rendition), black); },
          [](Sequence_Context& c) { dc_line(c, same_window(c.rendition), opaque_white); }},
-        {"antialiased_line_after_a_plain_rendition", {},
+        {"antialiased_line_after_a_plain_rendition",
+         {},
          [](Sequence_Context& c) { line_3d(c, same_window(c.rendition), black); },
          [](Sequence_Context& c) { line_3d(c, antialiased(c.rendition), opaque_white); }},
-        {"plain_line_after_an_antialiased_rendition", {},
+        {"plain_line_after_an_antialiased_rendition",
+         {},
          [](Sequence_Context& c) { line_3d(c, antialiased(c.rendition), black); },
          [](Sequence_Context& c) { line_3d(c, same_window(c.rendition), opaque_white); }},
     };
@@ -156,7 +169,8 @@ std::vector<Sequence_Case> clip_cases() {
              HI_Draw_3D_Polygon(c.device, &c.rendition, &p);
          },
          whole_window_dc},
-        {"empty_clip_after_a_clip", {},
+        {"empty_clip_after_a_clip",
+         {},
          [](Sequence_Context& c) {
              HT_Rendition r = new_window(c.rendition);
              set_clip(r, {5, 20, 5, 20});
@@ -192,14 +206,16 @@ void near_then_far(Sequence_Context& c, const HT_Rendition& r) {
 
 std::vector<Sequence_Case> state_cases() {
     return {
-        {"dc_polygons_after_a_culled_surface", {},
+        {"dc_polygons_after_a_culled_surface",
+         {},
          [](Sequence_Context& c) {
              HT_Rendition r = same_window(c.rendition);
              HI_Modify_Pattern_Style(r)->cull_back_faces = true;
              draw_lit_square(c, r, out_of_view);
          },
          both_windings},
-        {"depth_after_a_clip_region_was_built", {},
+        {"depth_after_a_clip_region_was_built",
+         {},
          [](Sequence_Context& c) {
              HT_Rendition r = new_window(c.rendition);
              const std::vector<HT_Point> corner = {{0, 0, 0}, {6, 0, 0}, {0, 6, 0}};
@@ -207,7 +223,8 @@ std::vector<Sequence_Case> state_cases() {
              draw_dc_box(c, r, 0, 0, 64, 48, black);
          },
          [](Sequence_Context& c) { near_then_far(c, new_window(c.rendition)); }},
-        {"opaque_pattern_lit_after_a_lit_surface", {},
+        {"opaque_pattern_lit_after_a_lit_surface",
+         {},
          [](Sequence_Context& c) { lit_square_with(c, matte(), true); },
          [](Sequence_Context& c) {
              HT_Rendition r = same_window(c.rendition);
