@@ -105,6 +105,67 @@ std::vector<Sequence_Case> material_cases() {
 INSTANTIATE_TEST_SUITE_P(Materials, SequenceTest, ::testing::ValuesIn(material_cases()),
                          sequence_case_name);
 
+// A lit line of markers coloured per vertex, lit by its normals, as the
+// `strips` scene draws its ball.
+void coloured_markers(Sequence_Context& c, float x) {
+    HT_Rendition r = same_window(c.rendition);
+    light(r, opaque_white);
+    std::vector<HT_Point> p;
+    for (int k = 0; k < 12; ++k) p.push_back({x - 0.6f + 0.1f * float(k), 0.4f, 0});
+    HT_Markerstrip m = make_geometry<HT_Markerstrip>(p);
+    m->set_vertex_normals(same_normals(p.size(), toward_camera).data());
+    const std::vector<HT_RGB32> colors(p.size(), green);
+    m->set_vertex_colors(colors.data());
+    HI_Draw_3D_Markerstrip(c.device, &r, &m);
+}
+
+// A lit linestrip in the rendition colour with normals per vertex, as the helix.
+void lit_line(Sequence_Context& c) {
+    HT_Rendition r = same_window(c.rendition);
+    light(r, rgb32(90, 170, 255));
+    const std::vector<HT_Point> p = {{-0.8f, -0.5f, 0}, {0, 0.2f, 0}, {0.8f, -0.5f, 0}};
+    HT_Linestrip l = make_geometry<HT_Linestrip>(p);
+    l->set_vertex_normals(same_normals(p.size(), toward_camera).data());
+    HI_Draw_3D_Linestrip(c.device, &r, &l);
+}
+
+// The same square with its normals but no lights: drawn unlit.
+void unlit_square_with_normals(Sequence_Context& c, float x) {
+    HT_Rendition r = same_window(c.rendition);
+    HI_Assign(HI_Modify_Colors(r)->lights, static_cast<HT_Light_List*>(nullptr));
+    HI_Modify_Colors(r)->color = blue;
+    draw_lit_square(c, r, x);
+}
+
+std::vector<Sequence_Case> light_cases() {
+    return {
+        {"lit_line_after_a_picture_of_coloured_markers",
+         {},
+         [](Sequence_Context& c) {
+             coloured_markers(c, 0);
+             c.next_picture();
+         },
+         lit_line},
+        {"lit_line_after_coloured_markers",
+         {},
+         [](Sequence_Context& c) { coloured_markers(c, out_of_view); },
+         lit_line},
+        {"lit_square_after_lights_were_switched_off",
+         {},
+         [](Sequence_Context& c) {
+             lit_square_with(c, matte(), true);
+             unlit_square_with_normals(c, out_of_view);
+         },
+         [](Sequence_Context& c) { lit_square_with(c, matte(), false); }},
+        {"unlit_square_after_a_lit_one",
+         {},
+         [](Sequence_Context& c) { lit_square_with(c, matte(), true); },
+         [](Sequence_Context& c) { unlit_square_with_normals(c, 0); }},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Lights, SequenceTest, ::testing::ValuesIn(light_cases()),
+                         sequence_case_name);
+
 // Another rendition of the same window: the view stays, the modes must follow.
 HT_Rendition antialiased(const HT_Rendition& r) {
     HT_Rendition aa = same_window(r);
