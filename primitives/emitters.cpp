@@ -78,10 +78,12 @@ void native_strips(const int* list, const P* points, const HT_Vector* facet_norm
 
 const auto nothing = [](int) {};
 
-// Every triangle on its own, wound to face its reference normal.
+// Every triangle on its own, so that what it has per triangle is all its own: wound to face
+// its reference normal, or in the facet form told its facet normal and left in list order.
 template <class P, class PerTriangle, class Reference, class PerVertex>
 struct Separate_Triangles {
     const P* points;
+    const HT_Vector* facet_normals;  // non-null: the facet form
     PerTriangle per_triangle;
     Reference reference;
     PerVertex per_vertex;
@@ -89,10 +91,13 @@ struct Separate_Triangles {
     void begin() { glBegin(GL_TRIANGLES); }
     void lead(int) {}
     void triangle(int a, int b, int c, int t) {
+        if (facet_normals) send_facet_normal(facet_normals[t]);
         per_triangle(t);
-        const float d = triangle_facing(points, a, b, c, reference(c, t));
-        if (d <= OGL_FACING_THRESHOLD && d >= -OGL_FACING_THRESHOLD) return;
-        if (!(d > OGL_FACING_THRESHOLD)) std::swap(a, b);
+        if (!facet_normals) {
+            const float d = triangle_facing(points, a, b, c, reference(c, t));
+            if (d <= OGL_FACING_THRESHOLD && d >= -OGL_FACING_THRESHOLD) return;
+            if (!(d > OGL_FACING_THRESHOLD)) std::swap(a, b);
+        }
         for (int v : {a, b, c}) {
             per_vertex(v);
             send_point(points[v]);
@@ -102,10 +107,10 @@ struct Separate_Triangles {
 };
 
 template <class P, class PerTriangle, class Reference, class PerVertex>
-void separate_triangles(const int* list, const P* points, PerTriangle per_triangle,
-                        Reference reference, PerVertex per_vertex) {
-    Separate_Triangles<P, PerTriangle, Reference, PerVertex> visit{points, per_triangle, reference,
-                                                                   per_vertex};
+void separate_triangles(const int* list, const P* points, const HT_Vector* facet_normals,
+                        PerTriangle per_triangle, Reference reference, PerVertex per_vertex) {
+    Separate_Triangles<P, PerTriangle, Reference, PerVertex> visit{
+        points, facet_normals, per_triangle, reference, per_vertex};
     walk_triangle_strips(list, visit);
 }
 
@@ -171,38 +176,28 @@ void strip_keeping(const int* list, const P* points, const HT_Vector* facet_norm
 
 }  // namespace
 
+// A strip's vertices are shared by its triangles, so a normal or colour per triangle next to
+// per-vertex data needs separate triangles in the facet form too.
 template <class P>
 void emit_vertex_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
                                      const P* points, const HT_RGB* vertex_rgb,
                                      bool facet_extension) {
-    const auto color = [vertex_rgb](int v) { send_rgb(vertex_rgb[v]); };
-    if (facet_extension) {
-        native_strips(list, points, segment_normals, color, [&](int v, int t) {
-            send_normal(segment_normals[t]);
-            color(v);
-        });
-        return;
-    }
     separate_triangles(
-        list, points, [segment_normals](int t) { send_normal(segment_normals[t]); },
-        [segment_normals](int, int t) { return segment_normals[t]; }, color);
+        list, points, facet_extension ? segment_normals : nullptr,
+        [segment_normals](int t) { send_normal(segment_normals[t]); },
+        [segment_normals](int, int t) { return segment_normals[t]; },
+        [vertex_rgb](int v) { send_rgb(vertex_rgb[v]); });
 }
 
 template <class P>
 void emit_segment_rgb_vertex_normals(const int* list, const HT_Vector* segment_normals,
                                      const HT_RGB* segment_rgb, const P* points,
                                      const HT_Vector* vertex_normals, bool facet_extension) {
-    const auto normal = [vertex_normals](int v) { send_normal(vertex_normals[v]); };
-    if (facet_extension && segment_normals) {
-        native_strips(list, points, segment_normals, normal, [&](int v, int t) {
-            send_rgb(segment_rgb[t]);
-            normal(v);
-        });
-        return;
-    }
     separate_triangles(
-        list, points, [segment_rgb](int t) { send_rgb(segment_rgb[t]); },
-        [vertex_normals](int c, int) { return vertex_normals[c]; }, normal);
+        list, points, facet_extension ? segment_normals : nullptr,
+        [segment_rgb](int t) { send_rgb(segment_rgb[t]); },
+        [vertex_normals](int c, int) { return vertex_normals[c]; },
+        [vertex_normals](int v) { send_normal(vertex_normals[v]); });
 }
 
 template <class P>

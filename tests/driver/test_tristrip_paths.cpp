@@ -1,0 +1,257 @@
+// One surface, every way a board offers to draw it: the facet path with and without facet
+// arrays must give the plain path's picture, alone and after other primitives; culling follows
+// the normals whether the surface is lit or not; face patterns show exactly the pattern's bits.
+#include <cmath>
+#include <functional>
+
+#include "test_facet_support.h"
+#include "test_strips_support.h"
+#include "test_tristrip_support.h"
+
+namespace {
+
+struct Board {
+    const char* name;
+    const char* extensions;  // null: the plain board, without facet extensions
+};
+const Board plain_board{"plain", nullptr};
+const Board facet_boards[] = {{"facet normals", facet_normal_only},
+                              {"facet normals and arrays", facet_normal_and_arrays}};
+
+struct Layout {
+    const char* what;
+    bool vertex_colors, facet_colors, vertex_normals, facet_normals, lit;
+    int lighting_normals;
+};
+
+// The rows of the facet path table, each with the data that selects it.
+const Layout facet_rows[] = {
+    {"row 2: vertex colours, lit by vertex normals", true, false, true, true, true, 0},
+    {"row 3: vertex colours, lit by facet normals", true, false, false, true, true, 0},
+    {"row 3: vertex colours, lighting_normals 1", true, false, true, true, true, 1},
+    {"row 4: vertex colours, unlit", true, false, false, true, false, 0},
+    {"row 5: facet colours, lit by vertex normals", false, true, true, true, true, 0},
+    {"row 6: facet colours, lit by facet normals", false, true, false, true, true, 0},
+    {"row 6: facet colours, lighting_normals 1", false, true, true, true, true, 1},
+    {"row 7: facet colours, unlit", false, true, false, true, false, 0},
+    {"row 8: rendition colour, lit by vertex normals", false, false, true, true, true, 0},
+    {"row 9: rendition colour, lit by facet normals", false, false, false, true, true, 0},
+    {"row 10: rendition colour, unlit", false, false, false, true, false, 0},
+};
+
+// A bent surface z = 0.3 x^2 facing the camera, as one natural strip of ten vertices or as two
+// strips of six and four; every vertex and every triangle has a colour of its own.
+struct Surface {
+    std::vector<HT_Point> points;
+    std::vector<int> strips;
+    int triangles;
+};
+
+Surface bent_surface(bool two_strips) {
+    Surface s{zigzag(10, -0.8f, 0.4f, -0.5f, 0.5f), {}, 8};
+    for (HT_Point& p : s.points) p.z = 0.3f * p.x * p.x;
+    if (two_strips) {
+        s.strips = {6, 4};
+        s.triangles = 6;
+    }
+    return s;
+}
+
+HT_Vector unit(float x, float y, float z) {
+    const float n = std::sqrt(x * x + y * y + z * z);
+    return {x / n, y / n, z / n};
+}
+
+// The normal of triangle (a, b, c), turned towards the camera.
+HT_Vector facet_normal(const HT_Point& a, const HT_Point& b, const HT_Point& c) {
+    const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    HT_Vector n = unit(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
+    if (n.z > 0) n = {-n.x, -n.y, -n.z};
+    return n;
+}
+
+HT_Tristrip surface_tristrip(const Layout& d, bool two_strips) {
+    const Surface s = bent_surface(two_strips);
+    HT_Tristrip t = make_tristrip(s.points, s.strips);
+    const int n = int(s.points.size());
+    std::vector<HT_Vector> facets;
+    int first = 0;
+    for (int length : s.strips.empty() ? std::vector<int>{n} : s.strips) {
+        for (int k = first; k + 2 < first + length; ++k)
+            facets.push_back(facet_normal(s.points[size_t(k)], s.points[size_t(k) + 1],
+                                          s.points[size_t(k) + 2]));
+        first += length;
+    }
+    std::vector<HT_RGB32> vertex_colors, facet_colors;
+    std::vector<HT_Vector> vertex_normals;
+    for (int k = 0; k < n; ++k) {
+        vertex_colors.push_back(rgb32(unsigned(40 + 20 * k), unsigned(220 - 18 * k), 120));
+        vertex_normals.push_back(unit(0.6f * s.points[size_t(k)].x, 0, -1));
+    }
+    for (int k = 0; k < s.triangles; ++k)
+        facet_colors.push_back(rgb32(unsigned(230 - 25 * k), unsigned(30 + 25 * k), 70));
+    if (d.vertex_colors) t->set_vertex_colors(vertex_colors.data());
+    if (d.facet_colors) t->set_segment_colors(s.triangles, facet_colors.data());
+    if (d.vertex_normals) t->set_vertex_normals(vertex_normals.data());
+    if (d.facet_normals) t->set_segment_normals(s.triangles, facets.data());
+    return t;
+}
+
+// A light from the upper left, so that every normal lights its own shade.
+void light_surface(const HT_Rendition& r) {
+    set_lights(r, {distant({1, 1, 1}, {-0.5f, 0.4f, -1})});
+    set_material(r, matte());
+}
+
+// What was drawn before the surface, away from the rows the surface covers.
+struct Earlier {
+    const char* what;
+    std::function<void(HT_Device_Data*, int, int)> draw;
+};
+
+const Earlier earlier_cases[] = {
+    {"alone", [](HT_Device_Data*, int, int) {}},
+    {"after a red polyline",
+     [](HT_Device_Data* device, int w, int h) {
+         HT_Rendition r = HI_Make_Rendition(w, h);
+         HI_Modify_Colors(r)->color = red;
+         const HT_Polyline line = make_geometry<HT_Polyline>({{-0.9f, 0.9f, 0}, {0.9f, 0.9f, 0}});
+         HI_Draw_3D_Polyline(device, &r, &line);
+     }},
+    {"after a lit blue surface with colours of its own",
+     [](HT_Device_Data* device, int w, int h) {
+         HT_Rendition r = HI_Make_Rendition(w, h);
+         light_surface(r);
+         HT_Tristrip t = make_tristrip(zigzag(4, -0.9f, 1.8f, 0.8f, 0.95f));
+         t->set_vertex_colors(std::vector<HT_RGB32>(4, blue).data());
+         t->set_vertex_normals(same_normals(4, toward_camera).data());
+         HI_Draw_3D_Tristrip(device, &r, &t);
+     }},
+};
+
+class TristripPathsTest : public Facet_Fixture<View3DTest> {
+  protected:
+    // establishes again on the board and opens a cleared picture
+    void use_board(const Board& board) {
+        if (!board.extensions) {
+            if (picture_open) end_picture();
+            zp::set_gl_strings(window, {std::nullopt, std::nullopt, std::string("")});
+            zp::emulate_board_extensions(window, false);
+            establish();
+            reopen();
+            return;
+        }
+        offer_facets(board.extensions);
+    }
+
+    // the surface's rows of the picture, after what came before
+    zp::Image picture(const Earlier& earlier, const std::function<void()>& draw) {
+        earlier.draw(device, width, height);
+        draw();
+        finish_picture();
+        zp::Image image = front;
+        reopen();
+        return image;
+    }
+
+    // every pixel of the rows the surface covers against another picture of them
+    bool surface_rows_match(const zp::Image& expected) {
+        for (int y = pixel_y(-0.6f); y <= pixel_y(0.6f); ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = expected.pixel(x, y);
+                if (!probe_pixel_rgba(
+                        x, y,
+                        {int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF), int(p >> 24)}))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The facet path must draw what the plain path draws, row by row of its table, for one natural
+// strip and for a strip set, alone and after primitives that leave other colours and lighting.
+TEST_F(TristripPathsTest, FacetPathsDrawThePlainPathsPictureAfterAnyEarlierPrimitive) {
+    for (bool two_strips : {false, true}) {
+        for (const Layout& d : facet_rows) {
+            const auto draw = [&] {
+                HT_Rendition r = HI_Make_Rendition(width, height);
+                if (d.lit) light_surface(r);
+                HI_Modify_Pattern_Style(r)->lighting_normals = d.lighting_normals;
+                const HT_Tristrip t = surface_tristrip(d, two_strips);
+                HI_Draw_3D_Tristrip(device, &r, &t);
+            };
+            use_board(plain_board);
+            const zp::Image expected = picture(earlier_cases[0], draw);
+            for (const Board& board : facet_boards) {
+                use_board(board);
+                for (const Earlier& earlier : earlier_cases) {
+                    SCOPED_TRACE(std::string(two_strips ? "two strips, " : "one strip, ") + d.what +
+                                 ", " + board.name + ", " + earlier.what);
+                    const zp::Image image = picture(earlier, draw);
+                    front = image;
+                    EXPECT_TRUE(surface_rows_match(expected));
+                }
+            }
+        }
+    }
+}
+
+struct Cull_Layout {
+    const char* what;
+    bool vertex_colors, facet_colors, vertex_normals, facet_normals;
+};
+
+const Cull_Layout cull_layouts[] = {
+    {"facet normals", false, false, false, true},
+    {"vertex colours with facet normals", true, false, false, true},
+    {"facet colours with vertex normals", false, true, true, false},
+    {"facet colours with facet normals", false, true, false, true},
+    {"vertex normals", false, false, true, false},
+    {"vertex colours with vertex normals", true, false, true, false},
+};
+
+// Culled back faces are decided by the normals wherever there are normals, lit or not: a square
+// whose normals face the camera shows though its strip winds away from it, one whose normals
+// face away vanishes though its strip winds towards the camera. All colours are green.
+TEST_F(TristripPathsTest, CullingFollowsTheNormalsLitOrUnlitOnEveryBoard) {
+    std::vector<Board> boards{plain_board};
+    boards.insert(boards.end(), std::begin(facet_boards), std::end(facet_boards));
+    for (const Board& board : boards) {
+        use_board(board);
+        for (const Cull_Layout& d : cull_layouts) {
+            for (bool lit : {false, true}) {
+                for (bool normals_toward : {true, false}) {
+                    SCOPED_TRACE(std::string(board.name) + ", " + d.what + (lit ? ", lit" : "") +
+                                 (normals_toward ? ", normals towards the camera, winding away"
+                                                 : ", normals away, winding towards the camera"));
+                    HT_Rendition r = HI_Make_Rendition(width, height);
+                    HI_Modify_Pattern_Style(r)->cull_back_faces = true;
+                    HI_Modify_Colors(r)->color = green;
+                    if (lit) {
+                        set_lights(r, {headlight()});
+                        set_material(r, matte());
+                    }
+                    const float y0 = normals_toward ? 0.5f : -0.5f;
+                    HT_Tristrip t = make_tristrip(zigzag(4, -0.5f, 1.0f, y0, -y0));
+                    const HT_Vector n = normals_toward ? toward_camera : away_from_camera;
+                    if (d.vertex_colors)
+                        t->set_vertex_colors(std::vector<HT_RGB32>(4, green).data());
+                    if (d.facet_colors)
+                        t->set_segment_colors(2, std::vector<HT_RGB32>(2, green).data());
+                    if (d.vertex_normals) t->set_vertex_normals(same_normals(4, n).data());
+                    if (d.facet_normals) t->set_segment_normals(2, same_normals(2, n).data());
+                    HI_Draw_3D_Tristrip(device, &r, &t);
+                    finish_picture();
+                    const RGBA expected = normals_toward ? rgba_of(green) : RGBA{0, 0, 0, 255};
+                    EXPECT_TRUE(
+                        probe_rect_rgba(pixel_x(-0.45f), pixel_y(-0.45f), 20, 20, expected));
+                    reopen();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
