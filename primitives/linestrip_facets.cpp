@@ -30,6 +30,19 @@ void facet_line_strips(const int* list, const P* points, const HT_Vector* segmen
         vertex);
 }
 
+// The same with every segment on its own, for a value per segment next to values per vertex.
+template <class P, class Segment, class Vertex>
+void facet_line_segments(const int* list, const P* points, const HT_Vector* segment_normals,
+                         Segment segment, Vertex vertex) {
+    line_emitter::walk_line_segments(
+        list, points,
+        [&](int t) {
+            extension_entry_points.glFacetNormal3fv(&segment_normals[t].x);
+            segment(t);
+        },
+        vertex);
+}
+
 template <class P>
 void emit_facet_line_row(int row, const int* list, const HT_Segment_Set_Data& g, const P* p) {
     const HT_Vector* sn = g.segment_normals;
@@ -45,10 +58,11 @@ void emit_facet_line_row(int row, const int* list, const HT_Segment_Set_Data& g,
                 vertex_normal(v);
             });
         case 3:  // emit_line_vertex_rgb_segment_normals, facet form
+            return facet_line_segments(list, p, sn, segment_normal, vertex_rgb);
         case 4:
             return facet_line_strips(list, p, sn, segment_normal, vertex_rgb);
         case 5:  // emit_line_segment_rgb_vertex_normals, facet form
-            return facet_line_strips(list, p, sn, segment_rgb, vertex_normal);
+            return facet_line_segments(list, p, sn, segment_rgb, vertex_normal);
         case 6:  // emit_line_segment_rgb_segment_normals, facet form
             return facet_line_strips(
                 list, p, sn,

@@ -4,19 +4,11 @@
 #include <cmath>
 #include <functional>
 
-#include "test_facet_support.h"
+#include "test_paths_support.h"
 #include "test_strips_support.h"
 #include "test_tristrip_support.h"
 
 namespace {
-
-struct Board {
-    const char* name;
-    const char* extensions;  // null: the plain board, without facet extensions
-};
-const Board plain_board{"plain", nullptr};
-const Board facet_boards[] = {{"facet normals", facet_normal_only},
-                              {"facet normals and arrays", facet_normal_and_arrays}};
 
 struct Layout {
     const char* what;
@@ -130,45 +122,7 @@ const Earlier earlier_cases[] = {
      }},
 };
 
-class TristripPathsTest : public Facet_Fixture<View3DTest> {
-  protected:
-    // establishes again on the board and opens a cleared picture
-    void use_board(const Board& board) {
-        if (!board.extensions) {
-            if (picture_open) end_picture();
-            zp::set_gl_strings(window, {std::nullopt, std::nullopt, std::string("")});
-            zp::emulate_board_extensions(window, false);
-            establish();
-            reopen();
-            return;
-        }
-        offer_facets(board.extensions);
-    }
-
-    // the surface's rows of the picture, after what came before
-    zp::Image picture(const Earlier& earlier, const std::function<void()>& draw) {
-        earlier.draw(device, width, height);
-        draw();
-        finish_picture();
-        zp::Image image = front;
-        reopen();
-        return image;
-    }
-
-    // every pixel of the rows the surface covers against another picture of them
-    bool surface_rows_match(const zp::Image& expected) {
-        for (int y = pixel_y(-0.6f); y <= pixel_y(0.6f); ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = expected.pixel(x, y);
-                if (!probe_pixel_rgba(
-                        x, y,
-                        {int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF), int(p >> 24)}))
-                    return false;
-            }
-        }
-        return true;
-    }
-};
+using TristripPathsTest = Paths_Fixture;
 
 // The facet path must draw what the plain path draws, row by row of its table, for one natural
 // strip and for a strip set, alone and after primitives that leave other colours and lighting.
@@ -183,15 +137,15 @@ TEST_F(TristripPathsTest, FacetPathsDrawThePlainPathsPictureAfterAnyEarlierPrimi
                 HI_Draw_3D_Tristrip(device, &r, &t);
             };
             use_board(plain_board);
-            const zp::Image expected = picture(earlier_cases[0], draw);
+            const zp::Image expected = picture(earlier_cases[0].draw, draw);
             for (const Board& board : facet_boards) {
                 use_board(board);
                 for (const Earlier& earlier : earlier_cases) {
                     SCOPED_TRACE(std::string(two_strips ? "two strips, " : "one strip, ") + d.what +
                                  ", " + board.name + ", " + earlier.what);
-                    const zp::Image image = picture(earlier, draw);
+                    const zp::Image image = picture(earlier.draw, draw);
                     front = image;
-                    EXPECT_TRUE(surface_rows_match(expected));
+                    EXPECT_TRUE(rows_match(expected, pixel_y(-0.6f), pixel_y(0.6f)));
                 }
             }
         }
