@@ -208,4 +208,39 @@ TEST_F(TristripPathsTest, CullingFollowsTheNormalsLitOrUnlitOnEveryBoard) {
     }
 }
 
+// A face pattern shows exactly its bits on every board: modes 0 and 1 draw the surface where
+// the pattern's bit is clear, modes 2 and 3 where it is set; the opaque modes 1 and 3 fill the
+// rest in the contrast colour, the others leave it black.
+TEST_F(TristripPathsTest, FacePatternsShowThePatternsBitsOnEveryBoard) {
+    const int pattern = 5;
+    std::vector<Board> boards{plain_board};
+    boards.insert(boards.end(), std::begin(facet_boards), std::end(facet_boards));
+    for (const Board& board : boards) {
+        use_board(board);
+        for (int mode = 0; mode <= 3; ++mode) {
+            SCOPED_TRACE(std::string(board.name) + ", mode " + std::to_string(mode));
+            HT_Rendition r = HI_Make_Rendition(width, height);
+            HI_Modify_Face(r)->pattern = pattern;
+            HI_Modify_Pattern_Style(r)->mode = mode;
+            HI_Modify_Colors(r)->color = green;
+            HI_Modify_Colors(r)->contrast_color = blue;
+            HT_Tristrip t = make_tristrip(zigzag(4, -0.5f, 1.0f, -0.5f, 0.5f));
+            t->set_segment_normals(2, same_normals(2, toward_camera).data());
+            HI_Draw_3D_Tristrip(device, &r, &t);
+            finish_picture();
+            bool all = true;
+            for (int y = pixel_y(-0.45f); all && y < pixel_y(0.45f); ++y) {
+                for (int x = pixel_x(-0.45f); all && x < pixel_x(0.45f); ++x) {
+                    const bool bit = REVIV.face_patterns[pattern][y % 8] & (0x80 >> (x % 8));
+                    const bool surface = (mode & 2) ? bit : !bit;
+                    const HT_RGB32 gap = (mode & 1) ? blue : black;
+                    all = probe_pixel_rgba(x, y, rgba_of(surface ? green : gap));
+                }
+            }
+            EXPECT_TRUE(all);
+            reopen();
+        }
+    }
+}
+
 }  // namespace
