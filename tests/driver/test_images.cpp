@@ -262,6 +262,18 @@ std::vector<unsigned char> depth_rows(const Depth_Raster_Case& c) {
     return bytes;
 }
 
+// The depth_rows values in rows 12 and 11 of a window w wide from x0 to x1, none right of them.
+void expect_depth_rows(HWND window, int w, int x0, int x1) {
+    glFinish();
+    const std::vector<float> depth = zp::read_depth(window);
+    for (int x = x0; x <= x1; ++x) {
+        EXPECT_NEAR(depth[size_t(12 * w + x)], 0.25f, 1e-4) << "x " << x;
+        EXPECT_NEAR(depth[size_t(11 * w + x)], 0.75f, 1e-4) << "x " << x;
+    }
+    EXPECT_EQ(depth[size_t(12 * w + x1 + 1)], 1.0f);
+    EXPECT_EQ(depth[size_t(11 * w + x1 + 1)], 1.0f);
+}
+
 TEST_F(ImageTest, DepthRastersWithStrideZeroStepOneRowOfValues) {
     for (const Depth_Raster_Case& c : depth_raster_cases) {
         SCOPED_TRACE(c.what);
@@ -284,13 +296,7 @@ TEST_F(ImageTest, DepthRastersWithStrideZeroStepOneRowOfValues) {
                                             "glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE)"}));
         EXPECT_FALSE(ogl->scissor_test_on);
         EXPECT_EQ(ogl->view_key, 0) << "the next action sets its view up again";
-        glFinish();
-        const std::vector<float> depth = zp::read_depth(window);
-        for (int x = 8; x <= 12; ++x) {
-            EXPECT_NEAR(depth[size_t(12) * width + x], 0.25f, 1e-4) << "x " << x;
-            EXPECT_NEAR(depth[size_t(11) * width + x], 0.75f, 1e-4) << "x " << x;
-        }
-        EXPECT_EQ(depth[size_t(11) * width + 13], 1.0f);
+        expect_depth_rows(window, width, 8, 12);
     }
 }
 
@@ -354,13 +360,7 @@ TEST_F(ImageTest, DepthRowsStartingLeftOfTheWindowWriteTheirVisiblePart) {
         const std::vector<unsigned char> rows = depth_rows(c);
         const HT_DCI_Point start{-2, 12, 0}, end{2, 11, 0};
         c.action(device, &rendition, &start, &end, 0, rows.data());
-        glFinish();
-        const std::vector<float> depth = zp::read_depth(window);
-        for (int x = 0; x <= 2; ++x) {
-            EXPECT_NEAR(depth[size_t(12) * width + x], 0.25f, 1e-4) << "x " << x;
-            EXPECT_NEAR(depth[size_t(11) * width + x], 0.75f, 1e-4) << "x " << x;
-        }
-        EXPECT_EQ(depth[size_t(12) * width + 3], 1.0f);
+        expect_depth_rows(window, width, 0, 2);
     }
 }
 

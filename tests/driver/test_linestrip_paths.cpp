@@ -32,11 +32,6 @@ const Layout facet_rows[] = {
     {"row 10: rendition colour, unlit", false, false, false, false, 0},
 };
 
-HT_Vector unit(float x, float y, float z) {
-    const float n = std::sqrt(x * x + y * y + z * z);
-    return {x / n, y / n, z / n};
-}
-
 // A zigzag of eight vertices across the window, as one natural strip or as strips of five and
 // three; every vertex and every segment has its own colour and its own normal.
 HT_Linestrip zigzag_linestrip(const Layout& d, bool two_strips) {
@@ -64,40 +59,9 @@ HT_Linestrip zigzag_linestrip(const Layout& d, bool two_strips) {
     return l;
 }
 
-void light_lines(const HT_Rendition& r) {
-    set_lights(r, {distant({1, 1, 1}, {-0.5f, 0.4f, -1})});
-    set_material(r, matte());
-}
-
-struct Earlier {
-    const char* what;
-    std::function<void(HT_Device_Data*, int, int)> draw;
-};
-
-// What was drawn before the linestrip, above the rows it covers.
-const Earlier earlier_cases[] = {
-    {"alone", [](HT_Device_Data*, int, int) {}},
-    {"after a red polyline",
-     [](HT_Device_Data* device, int w, int h) {
-         HT_Rendition r = HI_Make_Rendition(w, h);
-         HI_Modify_Colors(r)->color = red;
-         const HT_Polyline line = make_geometry<HT_Polyline>({{-0.9f, 0.9f, 0}, {0.9f, 0.9f, 0}});
-         HI_Draw_3D_Polyline(device, &r, &line);
-     }},
-    {"after a lit blue surface with colours of its own",
-     [](HT_Device_Data* device, int w, int h) {
-         HT_Rendition r = HI_Make_Rendition(w, h);
-         light_lines(r);
-         HT_Tristrip t = make_tristrip(zigzag(4, -0.9f, 1.8f, 0.8f, 0.95f));
-         t->set_vertex_colors(std::vector<HT_RGB32>(4, blue).data());
-         t->set_vertex_normals(same_normals(4, toward_camera).data());
-         HI_Draw_3D_Tristrip(device, &r, &t);
-     }},
-};
-
 void draw_linestrip(HT_Device_Data* device, int w, int h, const Layout& d, bool two_strips) {
     HT_Rendition r = HI_Make_Rendition(w, h);
-    if (d.lit) light_lines(r);
+    if (d.lit) light_from_upper_left(r);
     HI_Modify_Pattern_Style(r)->lighting_normals = d.lighting_normals;
     const HT_Linestrip l = zigzag_linestrip(d, two_strips);
     HI_Draw_3D_Linestrip(device, &r, &l);
@@ -107,17 +71,9 @@ TEST_F(LinestripPathsTest, FacetPathsDrawThePlainPathsPictureAfterAnyEarlierPrim
     for (bool two_strips : {false, true}) {
         for (const Layout& d : facet_rows) {
             const auto draw = [&] { draw_linestrip(device, width, height, d, two_strips); };
-            use_board(plain_board);
-            const zp::Image expected = picture(earlier_cases[0].draw, draw);
-            for (const Board& board : facet_boards) {
-                use_board(board);
-                for (const Earlier& earlier : earlier_cases) {
-                    SCOPED_TRACE(std::string(two_strips ? "two strips, " : "one strip, ") + d.what +
-                                 ", " + board.name + ", " + earlier.what);
-                    front = picture(earlier.draw, draw);
-                    EXPECT_TRUE(rows_match(expected, pixel_y(-0.45f), pixel_y(0.45f)));
-                }
-            }
+            expect_facet_boards_draw_the_plain_picture(
+                std::string(two_strips ? "two strips, " : "one strip, ") + d.what, draw,
+                pixel_y(-0.45f), pixel_y(0.45f));
         }
     }
 }
@@ -129,9 +85,7 @@ TEST_F(LinestripPathsTest, SegmentColoursShowOneColourPerSegmentOnEveryPath) {
     const int xs[] = {6, 19, 32, 45};
     const std::vector<HT_RGB32> colors = {rgb32(200, 40, 40), rgb32(40, 200, 40),
                                           rgb32(40, 40, 200)};
-    std::vector<Board> boards{plain_board};
-    boards.insert(boards.end(), std::begin(facet_boards), std::end(facet_boards));
-    for (const Board& board : boards) {
+    for (const Board& board : all_boards()) {
         use_board(board);
         for (const Earlier& earlier : earlier_cases) {
             SCOPED_TRACE(std::string(board.name) + ", " + earlier.what);

@@ -49,11 +49,6 @@ Surface bent_surface(bool two_strips) {
     return s;
 }
 
-HT_Vector unit(float x, float y, float z) {
-    const float n = std::sqrt(x * x + y * y + z * z);
-    return {x / n, y / n, z / n};
-}
-
 // The normal of triangle (a, b, c), turned towards the camera.
 HT_Vector facet_normal(const HT_Point& a, const HT_Point& b, const HT_Point& c) {
     const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
@@ -90,38 +85,6 @@ HT_Tristrip surface_tristrip(const Layout& d, bool two_strips) {
     return t;
 }
 
-// A light from the upper left, so that every normal lights its own shade.
-void light_surface(const HT_Rendition& r) {
-    set_lights(r, {distant({1, 1, 1}, {-0.5f, 0.4f, -1})});
-    set_material(r, matte());
-}
-
-// What was drawn before the surface, away from the rows the surface covers.
-struct Earlier {
-    const char* what;
-    std::function<void(HT_Device_Data*, int, int)> draw;
-};
-
-const Earlier earlier_cases[] = {
-    {"alone", [](HT_Device_Data*, int, int) {}},
-    {"after a red polyline",
-     [](HT_Device_Data* device, int w, int h) {
-         HT_Rendition r = HI_Make_Rendition(w, h);
-         HI_Modify_Colors(r)->color = red;
-         const HT_Polyline line = make_geometry<HT_Polyline>({{-0.9f, 0.9f, 0}, {0.9f, 0.9f, 0}});
-         HI_Draw_3D_Polyline(device, &r, &line);
-     }},
-    {"after a lit blue surface with colours of its own",
-     [](HT_Device_Data* device, int w, int h) {
-         HT_Rendition r = HI_Make_Rendition(w, h);
-         light_surface(r);
-         HT_Tristrip t = make_tristrip(zigzag(4, -0.9f, 1.8f, 0.8f, 0.95f));
-         t->set_vertex_colors(std::vector<HT_RGB32>(4, blue).data());
-         t->set_vertex_normals(same_normals(4, toward_camera).data());
-         HI_Draw_3D_Tristrip(device, &r, &t);
-     }},
-};
-
 using TristripPathsTest = Paths_Fixture;
 
 // The facet path must draw what the plain path draws, row by row of its table, for one natural
@@ -131,23 +94,14 @@ TEST_F(TristripPathsTest, FacetPathsDrawThePlainPathsPictureAfterAnyEarlierPrimi
         for (const Layout& d : facet_rows) {
             const auto draw = [&] {
                 HT_Rendition r = HI_Make_Rendition(width, height);
-                if (d.lit) light_surface(r);
+                if (d.lit) light_from_upper_left(r);
                 HI_Modify_Pattern_Style(r)->lighting_normals = d.lighting_normals;
                 const HT_Tristrip t = surface_tristrip(d, two_strips);
                 HI_Draw_3D_Tristrip(device, &r, &t);
             };
-            use_board(plain_board);
-            const zp::Image expected = picture(earlier_cases[0].draw, draw);
-            for (const Board& board : facet_boards) {
-                use_board(board);
-                for (const Earlier& earlier : earlier_cases) {
-                    SCOPED_TRACE(std::string(two_strips ? "two strips, " : "one strip, ") + d.what +
-                                 ", " + board.name + ", " + earlier.what);
-                    const zp::Image image = picture(earlier.draw, draw);
-                    front = image;
-                    EXPECT_TRUE(rows_match(expected, pixel_y(-0.6f), pixel_y(0.6f)));
-                }
-            }
+            expect_facet_boards_draw_the_plain_picture(
+                std::string(two_strips ? "two strips, " : "one strip, ") + d.what, draw,
+                pixel_y(-0.6f), pixel_y(0.6f));
         }
     }
 }
@@ -170,9 +124,7 @@ const Cull_Layout cull_layouts[] = {
 // whose normals face the camera shows though its strip winds away from it, one whose normals
 // face away vanishes though its strip winds towards the camera. All colours are green.
 TEST_F(TristripPathsTest, CullingFollowsTheNormalsLitOrUnlitOnEveryBoard) {
-    std::vector<Board> boards{plain_board};
-    boards.insert(boards.end(), std::begin(facet_boards), std::end(facet_boards));
-    for (const Board& board : boards) {
+    for (const Board& board : all_boards()) {
         use_board(board);
         for (const Cull_Layout& d : cull_layouts) {
             for (bool lit : {false, true}) {
@@ -213,9 +165,7 @@ TEST_F(TristripPathsTest, CullingFollowsTheNormalsLitOrUnlitOnEveryBoard) {
 // rest in the contrast colour, the others leave it black.
 TEST_F(TristripPathsTest, FacePatternsShowThePatternsBitsOnEveryBoard) {
     const int pattern = 5;
-    std::vector<Board> boards{plain_board};
-    boards.insert(boards.end(), std::begin(facet_boards), std::end(facet_boards));
-    for (const Board& board : boards) {
+    for (const Board& board : all_boards()) {
         use_board(board);
         for (int mode = 0; mode <= 3; ++mode) {
             SCOPED_TRACE(std::string(board.name) + ", mode " + std::to_string(mode));
