@@ -71,7 +71,7 @@ TEST_F(LinestripPathsTest, FacetPathsDrawThePlainPathsPictureAfterAnyEarlierPrim
     for (bool two_strips : {false, true}) {
         for (const Layout& d : facet_rows) {
             const auto draw = [&] { draw_linestrip(device, width, height, d, two_strips); };
-            expect_facet_boards_draw_the_plain_picture(
+            expect_every_board_draws_the_plain_picture(
                 std::string(two_strips ? "two strips, " : "one strip, ") + d.what, draw,
                 pixel_y(-0.45f), pixel_y(0.45f));
         }

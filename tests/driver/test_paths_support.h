@@ -101,14 +101,14 @@ class Paths_Fixture : public Facet_Fixture<View3DTest> {
         }
         return true;
     }
-    // draw() on every facet board after each earlier primitive gives, in the rows from y0 to
-    // y1, the picture draw() alone gives on the plain board
-    void expect_facet_boards_draw_the_plain_picture(const std::string& what,
+    // draw() on every board after each earlier primitive gives, in the rows from y0 to y1, the
+    // picture draw() alone gives on the plain board
+    void expect_every_board_draws_the_plain_picture(const std::string& what,
                                                     const std::function<void()>& draw, int y0,
                                                     int y1) {
         use_board(plain_board);
         const zp::Image expected = picture(earlier_cases[0].draw, draw);
-        for (const Board& board : facet_boards) {
+        for (const Board& board : all_boards()) {
             use_board(board);
             for (const Earlier& earlier : earlier_cases) {
                 SCOPED_TRACE(what + ", " + board.name + ", " + earlier.what);

@@ -99,7 +99,7 @@ TEST_F(TristripPathsTest, FacetPathsDrawThePlainPathsPictureAfterAnyEarlierPrimi
                 const HT_Tristrip t = surface_tristrip(d, two_strips);
                 HI_Draw_3D_Tristrip(device, &r, &t);
             };
-            expect_facet_boards_draw_the_plain_picture(
+            expect_every_board_draws_the_plain_picture(
                 std::string(two_strips ? "two strips, " : "one strip, ") + d.what, draw,
                 pixel_y(-0.6f), pixel_y(0.6f));
         }
