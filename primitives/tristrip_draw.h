@@ -159,6 +159,21 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
     return false;
 }
 
+// The whole surface once, unlit, in the current colour. Culled, it faces its triangles as the
+// surface's own pass does: by the cache cut to the vertex normals, or by the facet normals
+// where there are no vertex normals.
+template <class Step>
+void draw_contrast_pass(OGL_Device& device, const HT_Tristrip& tristrip, bool culling, Step step) {
+    if (!culling || tristrip->vertex_normals || !tristrip->segment_normals) {
+        draw_tristrip_arrays(device, tristrip, culling, false, false, step);
+        return;
+    }
+    draw_tristrip_emitter(device, tristrip, step,
+                          [](const int* list, const auto& h, const auto* p) {
+                              emit_segment_normals(list, h.segment_normals, p, false);
+                          });
+}
+
 // Everything after the view and the cutting planes: culling, the contrast pass,
 // the stipple, lighting and material, then the row of the path table.
 template <class Step, class Host>
@@ -181,7 +196,7 @@ void draw_tristrip_body(OGL_Device& device, const HT_Rendition_Data& r, const HT
     if (pattern != HT_SOLID_FACE_PATTERN && (mode & 1)) {
         set_contrast_state(device, r,
                            [&] { select_polygon_stipple(device, HT_SOLID_FACE_PATTERN); });
-        draw_tristrip_arrays(device, tristrip, c.culling, false, false, step);
+        draw_contrast_pass(device, tristrip, c.culling, step);
     }
     select_polygon_stipple(device, (mode & 2) ? ~pattern : pattern);
     if (pattern != HT_SOLID_FACE_PATTERN) glEnable(GL_POLYGON_STIPPLE);

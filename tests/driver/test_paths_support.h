@@ -63,6 +63,10 @@ const Earlier earlier_cases[] = {
 };
 
 class Paths_Fixture : public Facet_Fixture<View3DTest> {
+  public:
+    // the fixture's probe, for helpers outside it
+    bool probe(int x, int y, RGBA expected) { return probe_pixel_rgba(x, y, expected); }
+
   protected:
     // establishes again on the board and opens a cleared picture
     void use_board(const Board& board) {

@@ -106,6 +106,23 @@ TEST_F(TristripPathsTest, FacetPathsDrawThePlainPathsPictureAfterAnyEarlierPrimi
     }
 }
 
+// The inside of the square (-0.45 .. 0.45)^2 as a face pattern in a pattern-style mode shows
+// it: the surface where modes 0 and 1 have the pattern's bit clear and modes 2 and 3 have it
+// set, the contrast colour in the gaps of modes 1 and 3, black in the others' gaps.
+bool square_shows_pattern(Paths_Fixture& test, int pattern, int mode, HT_RGB32 surface,
+                          HT_RGB32 contrast) {
+    for (int y = pixel_y(-0.45f); y < pixel_y(0.45f); ++y) {
+        for (int x = pixel_x(-0.45f); x < pixel_x(0.45f); ++x) {
+            const bool bit = pattern != HT_SOLID_FACE_PATTERN &&
+                             (REVIV.face_patterns[pattern][y % 8] & (0x80 >> (x % 8)));
+            const bool shown = pattern == HT_SOLID_FACE_PATTERN || ((mode & 2) ? bit : !bit);
+            const HT_RGB32 gap = (mode & 1) ? contrast : black;
+            if (!test.probe(x, y, rgba_of(shown ? surface : gap))) return false;
+        }
+    }
+    return true;
+}
+
 struct Cull_Layout {
     const char* what;
     bool vertex_colors, facet_colors, vertex_normals, facet_normals;
@@ -120,49 +137,67 @@ const Cull_Layout cull_layouts[] = {
     {"vertex colours with vertex normals", true, false, true, false},
 };
 
-// Culled back faces are decided by the normals wherever there are normals, lit or not: a square
-// whose normals face the camera shows though its strip winds away from it, one whose normals
-// face away vanishes though its strip winds towards the camera. All colours are green.
+struct Cull_Case {
+    bool lit, normals_toward, opaque_pattern;
+};
+
+// A green square whose normals face the camera on a strip wound away from it, or face away on a
+// strip wound towards it; solid, or pattern 5 opaque over blue.
+void draw_culled_square(HT_Device_Data* device, int w, int h, const Cull_Layout& d,
+                        const Cull_Case& c) {
+    HT_Rendition r = HI_Make_Rendition(w, h);
+    HI_Modify_Pattern_Style(r)->cull_back_faces = true;
+    HI_Modify_Colors(r)->color = green;
+    if (c.lit) {
+        set_lights(r, {headlight()});
+        set_material(r, matte());
+    }
+    if (c.opaque_pattern) {
+        HI_Modify_Face(r)->pattern = 5;
+        HI_Modify_Pattern_Style(r)->mode = 1;
+        HI_Modify_Colors(r)->contrast_color = blue;
+    }
+    const float y0 = c.normals_toward ? 0.5f : -0.5f;
+    HT_Tristrip t = make_tristrip(zigzag(4, -0.5f, 1.0f, y0, -y0));
+    const HT_Vector n = c.normals_toward ? toward_camera : away_from_camera;
+    if (d.vertex_colors) t->set_vertex_colors(std::vector<HT_RGB32>(4, green).data());
+    if (d.facet_colors) t->set_segment_colors(2, std::vector<HT_RGB32>(2, green).data());
+    if (d.vertex_normals) t->set_vertex_normals(same_normals(4, n).data());
+    if (d.facet_normals) t->set_segment_normals(2, same_normals(2, n).data());
+    HI_Draw_3D_Tristrip(device, &r, &t);
+}
+
+// Culled back faces are decided by the normals wherever there are normals, lit or not, in the
+// contrast pass of an opaque pattern too: a square whose normals face the camera shows though
+// its strip winds away from it, one whose normals face away vanishes though its strip winds
+// towards the camera.
 TEST_F(TristripPathsTest, CullingFollowsTheNormalsLitOrUnlitOnEveryBoard) {
+    std::vector<Cull_Case> cases;
+    for (bool lit : {false, true})
+        for (bool toward : {true, false})
+            for (bool opaque : {false, true}) cases.push_back({lit, toward, opaque});
     for (const Board& board : all_boards()) {
         use_board(board);
         for (const Cull_Layout& d : cull_layouts) {
-            for (bool lit : {false, true}) {
-                for (bool normals_toward : {true, false}) {
-                    SCOPED_TRACE(std::string(board.name) + ", " + d.what + (lit ? ", lit" : "") +
-                                 (normals_toward ? ", normals towards the camera, winding away"
-                                                 : ", normals away, winding towards the camera"));
-                    HT_Rendition r = HI_Make_Rendition(width, height);
-                    HI_Modify_Pattern_Style(r)->cull_back_faces = true;
-                    HI_Modify_Colors(r)->color = green;
-                    if (lit) {
-                        set_lights(r, {headlight()});
-                        set_material(r, matte());
-                    }
-                    const float y0 = normals_toward ? 0.5f : -0.5f;
-                    HT_Tristrip t = make_tristrip(zigzag(4, -0.5f, 1.0f, y0, -y0));
-                    const HT_Vector n = normals_toward ? toward_camera : away_from_camera;
-                    if (d.vertex_colors)
-                        t->set_vertex_colors(std::vector<HT_RGB32>(4, green).data());
-                    if (d.facet_colors)
-                        t->set_segment_colors(2, std::vector<HT_RGB32>(2, green).data());
-                    if (d.vertex_normals) t->set_vertex_normals(same_normals(4, n).data());
-                    if (d.facet_normals) t->set_segment_normals(2, same_normals(2, n).data());
-                    HI_Draw_3D_Tristrip(device, &r, &t);
-                    finish_picture();
-                    const RGBA expected = normals_toward ? rgba_of(green) : RGBA{0, 0, 0, 255};
+            for (const Cull_Case& c : cases) {
+                SCOPED_TRACE(std::string(board.name) + ", " + d.what + (c.lit ? ", lit" : "") +
+                             (c.opaque_pattern ? ", opaque pattern" : "") +
+                             (c.normals_toward ? ", normals towards the camera, winding away"
+                                               : ", normals away, winding towards the camera"));
+                draw_culled_square(device, width, height, d, c);
+                finish_picture();
+                if (c.normals_toward)
                     EXPECT_TRUE(
-                        probe_rect_rgba(pixel_x(-0.45f), pixel_y(-0.45f), 20, 20, expected));
-                    reopen();
-                }
+                        square_shows_pattern(*this, c.opaque_pattern ? 5 : 64, 1, green, blue));
+                else
+                    EXPECT_EQ(lit_pixel_count(), 0);
+                reopen();
             }
         }
     }
 }
 
-// A face pattern shows exactly its bits on every board: modes 0 and 1 draw the surface where
-// the pattern's bit is clear, modes 2 and 3 where it is set; the opaque modes 1 and 3 fill the
-// rest in the contrast colour, the others leave it black.
+// A face pattern shows exactly its bits on every board, in each of the four modes.
 TEST_F(TristripPathsTest, FacePatternsShowThePatternsBitsOnEveryBoard) {
     const int pattern = 5;
     for (const Board& board : all_boards()) {
@@ -178,16 +213,7 @@ TEST_F(TristripPathsTest, FacePatternsShowThePatternsBitsOnEveryBoard) {
             t->set_segment_normals(2, same_normals(2, toward_camera).data());
             HI_Draw_3D_Tristrip(device, &r, &t);
             finish_picture();
-            bool all = true;
-            for (int y = pixel_y(-0.45f); all && y < pixel_y(0.45f); ++y) {
-                for (int x = pixel_x(-0.45f); all && x < pixel_x(0.45f); ++x) {
-                    const bool bit = REVIV.face_patterns[pattern][y % 8] & (0x80 >> (x % 8));
-                    const bool surface = (mode & 2) ? bit : !bit;
-                    const HT_RGB32 gap = (mode & 1) ? blue : black;
-                    all = probe_pixel_rgba(x, y, rgba_of(surface ? green : gap));
-                }
-            }
-            EXPECT_TRUE(all);
+            EXPECT_TRUE(square_shows_pattern(*this, pattern, mode, green, blue));
             reopen();
         }
     }
