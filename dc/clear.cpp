@@ -36,6 +36,7 @@ void OGL_Clear_Window(const HT_Renderer_Data* renderer, const HT_Rendition* rend
     // the background replaces the pixels: an antialiased rendition's blending would mix it in
     // by its alpha, which is 0 for most backgrounds; the next view set-up turns it on again
     ogl_enable(device.blend_on, GL_BLEND, false);
-    glRecti(clip.left, clip.bottom, clip.right + 1, clip.top + 1);
+    // the scissor holds the clip box, so the window's rectangle fills just the box
+    glRecti(0, 0, device.window_width, device.window_height);
     device.view_key = 0;
 }

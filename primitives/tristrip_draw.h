@@ -115,7 +115,7 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         if (!g.segment_normals) return false;
         draw_tristrip_emitter(
             device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
-                emit_vertex_rgb_segment_normals(list, h.segment_normals, p, h.vertex_rgb, false);
+                emit_vertex_rgb_segment_normals(list, h.segment_normals, p, h.vertex_rgb, nullptr);
             });
         return true;
     }
@@ -132,14 +132,14 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
             draw_tristrip_emitter(
                 device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
                     emit_segment_rgb_vertex_normals(list, h.segment_normals, h.segment_rgb, p,
-                                                    h.vertex_normals, false);
+                                                    h.vertex_normals, nullptr);
                 });
         } else if (g.segment_normals) {
             device.set_shade_model(GL_FLAT);
             draw_tristrip_emitter(device, tristrip, step,
                                   [](const int* list, const auto& h, const auto* p) {
                                       emit_segment_rgb_segment_normals(list, h.segment_normals,
-                                                                       h.segment_rgb, p, false);
+                                                                       h.segment_rgb, p, nullptr);
                                   });
         } else {
             return false;
@@ -153,7 +153,7 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         device.set_shade_model(GL_FLAT);
         draw_tristrip_emitter(device, tristrip, step,
                               [](const int* list, const auto& h, const auto* p) {
-                                  emit_segment_normals(list, h.segment_normals, p, false);
+                                  emit_segment_normals(list, h.segment_normals, p, nullptr);
                               });
     }
     return false;
@@ -170,7 +170,7 @@ void draw_contrast_pass(OGL_Device& device, const HT_Tristrip& tristrip, bool cu
     }
     draw_tristrip_emitter(device, tristrip, step,
                           [](const int* list, const auto& h, const auto* p) {
-                              emit_segment_normals(list, h.segment_normals, p, false);
+                              emit_segment_normals(list, h.segment_normals, p, nullptr);
                           });
 }
 
