@@ -356,8 +356,22 @@ TEST_F(ImageTest, DepthRowsStartingLeftOfTheWindowWriteTheirVisiblePart) {
     for (const Depth_Raster_Case& c : depth_raster_cases) {
         SCOPED_TRACE(c.what);
         HI_Clear_Depth(device, &rendition);
-        // rows of five values from x = -2: three of each row land in columns 0 to 2
-        const std::vector<unsigned char> rows = depth_rows(c);
+        // rows of five values from x = -2: three of each row land in columns 0 to 2; the two
+        // left of the window hold a depth of their own, which must not appear
+        std::vector<unsigned char> rows = depth_rows(c);
+        const int size = c.row_step / 5;
+        for (int row = 0; row < 2; ++row) {
+            for (int k = 0; k < 2; ++k) {
+                const double half = 0.5 * c.full;
+                const auto v16 = static_cast<unsigned short>(half);
+                const auto v32 = static_cast<unsigned int>(half);
+                unsigned char* at = &rows[size_t(row * c.row_step + k * size)];
+                if (size == 2)
+                    std::memcpy(at, &v16, 2);
+                else
+                    std::memcpy(at, &v32, 4);
+            }
+        }
         const HT_DCI_Point start{-2, 12, 0}, end{2, 11, 0};
         c.action(device, &rendition, &start, &end, 0, rows.data());
         expect_depth_rows(window, width, 0, 2);
