@@ -163,7 +163,7 @@ HT_Tristrip make_surface() {
 
 struct Outcome {
     std::atomic<long> pictures{0}, wrong_pictures{0}, callbacks{0}, wrong_callbacks{0}, released{0},
-        devices_destroyed{0};
+        devices_destroyed{0}, establishes{0};
     std::mutex first_fault_lock;
     std::string first_fault;
 
@@ -231,7 +231,13 @@ void work(std::vector<Slot>& slots, int worker, const HT_Tristrip& shared, Clock
     for (int n = 0; Clock::now() < end; ++n) {
         Slot& s = *own[random() % devices_per_worker];
         draw_picture(s, worker * 1000 + n, surface, queue, outcome);
-        if (random() % 8 != 0) continue;
+        const unsigned next = random() % 8;
+        if (next == 1) {
+            // as when the window changes, while the callback thread may be asking
+            s.device->establish();
+            ++outcome.establishes;
+        }
+        if (next != 0) continue;
         close_slot(s);
         ++outcome.devices_destroyed;
         open_slot(s);
@@ -297,10 +303,10 @@ TEST(Stress, ThreadsDevicesAndPicturesAtOnce) {
     surface = HT_Tristrip();
 
     std::printf(
-        "%ld pictures, %ld devices destroyed, %ld region images released elsewhere, "
-        "%ld backing-store callbacks\n",
-        outcome.pictures.load(), outcome.devices_destroyed.load(), outcome.released.load(),
-        outcome.callbacks.load());
+        "%ld pictures, %ld devices destroyed, %ld establishes again, %ld region images "
+        "released elsewhere, %ld backing-store callbacks\n",
+        outcome.pictures.load(), outcome.devices_destroyed.load(), outcome.establishes.load(),
+        outcome.released.load(), outcome.callbacks.load());
     EXPECT_EQ(outcome.wrong_pictures, 0) << outcome.first_fault;
     EXPECT_EQ(outcome.wrong_callbacks, 0) << outcome.first_fault;
     EXPECT_GT(outcome.pictures, 0);
