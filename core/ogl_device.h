@@ -110,7 +110,10 @@ class OGL_Device : public HT_Device_Data {
     int polygon_stipple = 64;
     int line_stipple = 0;
     int line_width = 1;
-    int scissor_box[4] = {0, 0, 0, 0};  // left, right, bottom, top
+    // left, right, bottom, top as sent; an empty box is sent as {0, -1, 0, -1}, so the
+    // reset value, empty in another way, matches no box a request can give
+    static constexpr int unknown_scissor_box[4] = {1, 0, 1, 0};
+    int scissor_box[4] = {1, 0, 1, 0};
     bool cull_face_on = false;
     GLenum cull_face_mode = GL_BACK;
     bool scissor_test_on = false;
@@ -124,6 +127,7 @@ class OGL_Device : public HT_Device_Data {
     int light_state = 2;
     float ambient_cache[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     int max_lights = 0;
+    int max_texture_size = 0;  // GL_MAX_TEXTURE_SIZE; larger images go to the host
     int lights_on = 0;
     bool lighting_on = false, color_material_on = false;
     float diffuse_cache[4] = {}, ambient_cache_material[4] = {}, specular_cache[4] = {};
