@@ -163,7 +163,7 @@ HT_Tristrip make_surface() {
 
 struct Outcome {
     std::atomic<long> pictures{0}, wrong_pictures{0}, callbacks{0}, wrong_callbacks{0}, released{0},
-        devices_destroyed{0}, establishes{0};
+        devices_destroyed{0}, establishes{0}, images_drawn_anywhere{0};
     std::mutex first_fault_lock;
     std::string first_fault;
 
@@ -181,6 +181,15 @@ void draw_picture(Slot& s, int n, const HT_Tristrip& surface, Release_Queue& que
     const HT_RGB32 background = colour_of(n), mark = colour_of(n + 3);
     HT_Rendition r = HI_Make_Rendition(size, size);
     device->begin_picture(nullptr);
+    // an image of some device, perhaps one being destroyed now: another device's goes to the
+    // host, one of this device's is painted over next
+    const HT_Shared_Image any = queue.pop();
+    if (any.data) {
+        const HT_DCI_Point corner{0, size - 1, 0};
+        HI_Draw_DCI_Image(device, &r, &corner, &any);
+        queue.push(any);
+        ++outcome.images_drawn_anywhere;
+    }
     paint(device, {0, size - 1, 0, size - 1}, background);
     paint(device, {2, 9, 2, 9}, mark);
     HT_Shared_Image saved;
@@ -277,6 +286,7 @@ void ask_backing_store(std::vector<Slot>& slots, const std::atomic<bool>& stop, 
 
 TEST(Stress, ThreadsDevicesAndPicturesAtOnce) {
     zp::reset_for_tests();
+    HI_Clear_Journal();
     zp::offer_recording_entry_points(true);
     zp::set_entry_point_result("glValidBackBufferHint", 1);
     const double seconds = stress_seconds();
@@ -312,6 +322,9 @@ TEST(Stress, ThreadsDevicesAndPicturesAtOnce) {
     EXPECT_GT(outcome.pictures, 0);
     EXPECT_GT(outcome.released, 0);
     EXPECT_GT(outcome.callbacks, 0);
+    EXPECT_GT(outcome.images_drawn_anywhere, 0);
+    EXPECT_LE(long(HI_Journal().size()), outcome.images_drawn_anywhere.load())
+        << "only images of other devices reach the host";
     EXPECT_EQ(HI_Live_Objects(), 0) << "every record was released";
 }
 
