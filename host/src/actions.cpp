@@ -4,13 +4,9 @@
 #include "reviv/device.h"
 
 #include <cstdio>
-#include <mutex>
 #include <type_traits>
 
 namespace {
-
-std::mutex journal_mutex;
-std::vector<HI_Journal_Entry> journal;
 
 template <class T>
 void record_argument(HI_Journal_Entry& entry, T* pointer) {
@@ -39,8 +35,7 @@ struct HI_Recorder {
         HI_Journal_Entry entry;
         entry.routine = routine;
         (record_argument(entry, arguments), ...);
-        std::lock_guard<std::mutex> lock(journal_mutex);
-        journal.push_back(std::move(entry));
+        HI_Record_Call(std::move(entry));
     }
 };
 
@@ -79,13 +74,3 @@ HI_Dispatcher<A...> dispatcher(int slot, void (*standard)(const HT_Renderer_Data
     }
 HT_STANDARD_ACTIONS(HT_DEFINE_ACTION)
 #undef HT_DEFINE_ACTION
-
-std::vector<HI_Journal_Entry> HI_Journal() {
-    std::lock_guard<std::mutex> lock(journal_mutex);
-    return journal;
-}
-
-void HI_Clear_Journal() {
-    std::lock_guard<std::mutex> lock(journal_mutex);
-    journal.clear();
-}
