@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/record_verdicts.h"
 #include "core/scratch_buffer.h"
 
 struct OGL_Line_Stipple {
@@ -21,7 +22,7 @@ struct OGL_Stipple {
 };
 
 class OGL_Device : public HT_Device_Data {
-public:
+  public:
     OGL_Device();
     ~OGL_Device() override;
     OGL_Device(const OGL_Device&) = delete;
@@ -97,7 +98,8 @@ public:
     GLenum shade_model = GL_FLAT;
     GLenum front_face = GL_CCW;
     GLenum front_face_saved = GL_CCW;
-    bool stencil_test_on = false, blend_on = false, point_smooth_on = false, polygon_offset_on = false;
+    bool stencil_test_on = false, blend_on = false, point_smooth_on = false,
+         polygon_offset_on = false;
     int polygon_offset_units = 0;
     int polygon_stipple = 64;
     int line_stipple = 0;
@@ -138,6 +140,8 @@ public:
     HT_Rendition left_rendition, right_rendition;
     HT_Camera left_camera, right_camera;
     float left_modelview[16] = {}, right_modelview[16] = {};
+    // which geometry records agree with their counts, by identity
+    OGL_Record_Verdicts record_verdicts;
 };
 
 // Mirrored capabilities and client arrays: compare, store, call.

@@ -59,6 +59,7 @@ void HT_Point_Set_Data::invalidate_cached_data() {
 
 void HT_Point_Set_Data::set_points(int count, const HT_Point* source) {
     invalidate_cached_data();
+    id = HT_New_Id();
     replace(points, source, count);
     delete[] points_d;
     points_d = nullptr;
@@ -67,6 +68,7 @@ void HT_Point_Set_Data::set_points(int count, const HT_Point* source) {
 
 void HT_Point_Set_Data::set_points_d(const HT_Point_D* source) {
     invalidate_cached_data();
+    id = HT_New_Id();
     replace(points_d, source, point_count);
 }
 
@@ -97,6 +99,7 @@ void HT_Vertex_Set_Data::validate_vertex_rgb() {
 }
 
 void HT_Vertex_Set_Data::set_vertex_colors(const HT_RGB32* source) {
+    id = HT_New_Id();
     replace(vertex_colors, source, point_count);
     delete[] vertex_rgb;
     vertex_rgb = nullptr;
@@ -104,15 +107,18 @@ void HT_Vertex_Set_Data::set_vertex_colors(const HT_RGB32* source) {
 
 void HT_Vertex_Set_Data::set_vertex_normals(const HT_Vector* source) {
     invalidate_cached_data();
+    id = HT_New_Id();
     replace(vertex_normals, source, point_count);
 }
 
 void HT_Vertex_Set_Data::set_vertex_extras(const HT_Parameter* source) {
+    id = HT_New_Id();
     replace(vertex_extras, source, point_count);
 }
 
 void HT_Vertex_Set_Data::set_strips(int count, const int* lengths) {
     invalidate_cached_data();
+    id = HT_New_Id();
     replace(strip_lengths, lengths, count);
     strip_count = strip_lengths ? count : 0;
     natural = strip_count == 0 || (strip_count == 1 && strip_lengths[0] == point_count);
@@ -123,6 +129,7 @@ void HT_Vertex_Set_Data::set_strips(int count, const int* lengths) {
 
 void HT_Vertex_Set_Data::set_connectivity(int length, const int* list) {
     invalidate_cached_data();
+    id = HT_New_Id();
     replace(connectivity, list, length);
     connectivity_length = connectivity ? length : 0;
     natural = false;
@@ -130,10 +137,12 @@ void HT_Vertex_Set_Data::set_connectivity(int length, const int* list) {
 
 HT_Segment_Set_Data::HT_Segment_Set_Data(const HT_Segment_Set_Data& other)
     : HT_Vertex_Set_Data(other),
-      segment_rgb(duplicate(other.segment_rgb, other.segment_count)),
-      segment_colors(duplicate(other.segment_colors, other.segment_count)),
-      segment_normals(duplicate(other.segment_normals, other.segment_count)),
-      segment_count(other.segment_count) {}
+      segment_rgb(duplicate(other.segment_rgb, other.segment_color_count)),
+      segment_colors(duplicate(other.segment_colors, other.segment_color_count)),
+      segment_normals(duplicate(other.segment_normals, other.segment_normal_count)),
+      segment_count(other.segment_count),
+      segment_color_count(other.segment_color_count),
+      segment_normal_count(other.segment_normal_count) {}
 
 HT_Segment_Set_Data::~HT_Segment_Set_Data() {
     delete[] segment_rgb;
@@ -147,18 +156,22 @@ HT_Segment_Set_Data* HT_Segment_Set_Data::copy() const {
 
 void HT_Segment_Set_Data::validate_segment_rgb() {
     if (segment_rgb || !segment_colors) return;
-    segment_rgb = derive_rgb(segment_colors, segment_count);
+    segment_rgb = derive_rgb(segment_colors, segment_color_count);
 }
 
 void HT_Segment_Set_Data::set_segment_colors(int count, const HT_RGB32* source) {
+    id = HT_New_Id();
     replace(segment_colors, source, count);
     delete[] segment_rgb;
     segment_rgb = nullptr;
     segment_count = count;
+    segment_color_count = segment_colors ? count : 0;
 }
 
 void HT_Segment_Set_Data::set_segment_normals(int count, const HT_Vector* source) {
     invalidate_cached_data();
+    id = HT_New_Id();
     replace(segment_normals, source, count);
     segment_count = count;
+    segment_normal_count = segment_normals ? count : 0;
 }
