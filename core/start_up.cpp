@@ -101,19 +101,6 @@ bool viro_viv_language(HMODULE own, HMODULE& module) {
     return load_language_module(two, own, module);
 }
 
-HMODULE choose_message_module(HMODULE own) {
-    HMODULE module = own;
-    if (override_language(own, module) || viro_viv_language(own, module) ||
-        language_code_for(GetUserDefaultLangID(), own, module) ||
-        language_code_for(GetSystemDefaultLangID(), own, module))
-        return module;
-    char value[ini_value_size];
-    if (GetPrivateProfileStringA(ini_section, "DefaultLanguage", "en", value, sizeof value,
-                                 ini_file) > 0)
-        load_language_module(value, own, module);
-    return module;
-}
-
 // Loads string id into buffer, empty when missing; a string the language module lacks comes
 // from the driver's own module. The length loaded, 0 when neither module has it.
 int load_message(HMODULE messages, HMODULE own, UINT id, char* buffer, int size) {
@@ -144,6 +131,19 @@ void warn_of_software_renderer(const OGL_Device& device, HMODULE messages, HMODU
 }
 
 }  // namespace
+
+HMODULE choose_message_module(HMODULE own) {
+    HMODULE module = own;
+    if (override_language(own, module) || viro_viv_language(own, module) ||
+        language_code_for(GetUserDefaultLangID(), own, module) ||
+        language_code_for(GetSystemDefaultLangID(), own, module))
+        return module;
+    char value[ini_value_size];
+    if (GetPrivateProfileStringA(ini_section, "DefaultLanguage", "en", value, sizeof value,
+                                 ini_file) > 0)
+        load_language_module(value, own, module);
+    return module;
+}
 
 void choose_language_and_warn(OGL_Device& device) {
     const HMODULE own = GetModuleHandleA(own_module_name);
