@@ -60,8 +60,9 @@ void read_as_drawn(const HT_Segment_Set_Data& g, int form) {
 
 }  // namespace
 
-// Input: five header bytes (form, point count, vertex normals, segment normals,
-// segment colours), the number of strip lengths, then int32 lengths and list.
+// Input: five header bytes (form, point count, vertex normals and a second set
+// of points, segment normals, segment colours), the number of strip lengths,
+// then int32 lengths and list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string header = input.substr(0, 6);
@@ -72,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HT_Segment_Set_Data& g = *handle.data;
     if (small(header, 2) & 1)
         g.set_vertex_normals(std::vector<HT_Vector>(points.size(), HT_Vector{0, 0, 1}).data());
+    if (small(header, 2) & 2) {
+        const std::vector<HT_Point> more(points.size() + 3, HT_Point{3, 2, 1});
+        g.set_points(int(more.size()), more.data());
+    }
     const int normals = small(header, 3), colors = small(header, 4);
     if (normals > 0) g.set_segment_normals(normals, std::vector<HT_Vector>(size_t(normals)).data());
     if (colors > 0) g.set_segment_colors(colors, std::vector<HT_RGB32>(size_t(colors)).data());

@@ -74,15 +74,18 @@ void HT_Point_Set_Data::set_points_d(const HT_Point_D* source) {
 
 HT_Vertex_Set_Data::HT_Vertex_Set_Data(const HT_Vertex_Set_Data& other)
     : HT_Point_Set_Data(other),
-      vertex_rgb(duplicate(other.vertex_rgb, other.point_count)),
-      vertex_colors(duplicate(other.vertex_colors, other.point_count)),
-      vertex_normals(duplicate(other.vertex_normals, other.point_count)),
-      vertex_extras(duplicate(other.vertex_extras, other.point_count)),
+      vertex_rgb(duplicate(other.vertex_rgb, other.vertex_color_count)),
+      vertex_colors(duplicate(other.vertex_colors, other.vertex_color_count)),
+      vertex_normals(duplicate(other.vertex_normals, other.vertex_normal_count)),
+      vertex_extras(duplicate(other.vertex_extras, other.vertex_extra_count)),
       connectivity(duplicate(other.connectivity, other.connectivity_length)),
       natural(other.natural),
       connectivity_length(other.connectivity_length),
       strip_count(other.strip_count),
-      strip_lengths(duplicate(other.strip_lengths, other.strip_count)) {}
+      strip_lengths(duplicate(other.strip_lengths, other.strip_count)),
+      vertex_color_count(other.vertex_color_count),
+      vertex_normal_count(other.vertex_normal_count),
+      vertex_extra_count(other.vertex_extra_count) {}
 
 HT_Vertex_Set_Data::~HT_Vertex_Set_Data() {
     delete[] vertex_rgb;
@@ -95,7 +98,7 @@ HT_Vertex_Set_Data::~HT_Vertex_Set_Data() {
 
 void HT_Vertex_Set_Data::validate_vertex_rgb() {
     if (vertex_rgb || !vertex_colors) return;
-    vertex_rgb = derive_rgb(vertex_colors, point_count);
+    vertex_rgb = derive_rgb(vertex_colors, vertex_color_count);
 }
 
 void HT_Vertex_Set_Data::set_vertex_colors(const HT_RGB32* source) {
@@ -103,17 +106,20 @@ void HT_Vertex_Set_Data::set_vertex_colors(const HT_RGB32* source) {
     replace(vertex_colors, source, point_count);
     delete[] vertex_rgb;
     vertex_rgb = nullptr;
+    vertex_color_count = vertex_colors ? point_count : 0;
 }
 
 void HT_Vertex_Set_Data::set_vertex_normals(const HT_Vector* source) {
     invalidate_cached_data();
     id = HT_New_Id();
     replace(vertex_normals, source, point_count);
+    vertex_normal_count = vertex_normals ? point_count : 0;
 }
 
 void HT_Vertex_Set_Data::set_vertex_extras(const HT_Parameter* source) {
     id = HT_New_Id();
     replace(vertex_extras, source, point_count);
+    vertex_extra_count = vertex_extras ? point_count : 0;
 }
 
 void HT_Vertex_Set_Data::set_strips(int count, const int* lengths) {

@@ -93,12 +93,23 @@ const char* check_segments(const HT_Segment_Set_Data& record, long long segments
     return nullptr;
 }
 
+// every vertex array covers the points
+const char* check_vertex_arrays(const HT_Vertex_Set_Data& record) {
+    if (record.vertex_normals && record.vertex_normal_count < record.point_count)
+        return "fewer vertex normals than points";
+    if ((record.vertex_colors || record.vertex_rgb) &&
+        record.vertex_color_count < record.point_count)
+        return "fewer vertex colours than points";
+    return nullptr;
+}
+
 }  // namespace
 
 const char* HT_Record_Fault(const HT_Segment_Set_Data& record, int form) {
     if (record.point_count <= 0) return nullptr;
     if (!record.points && !record.points_d) return "the record has no points";
     if (form == HT_FORM_POINTS) return nullptr;
+    if (const char* fault = check_vertex_arrays(record)) return fault;
     long long segments = 0;
     const char* fault = nullptr;
     if (record.connectivity)

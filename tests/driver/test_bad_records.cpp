@@ -105,6 +105,12 @@ std::vector<Bad_Record> bad_records() {
          lists({{}, {~0, ~0}, {0, ~1, ~0}})},
         {"a negative number inside a strip", line_form | triangle_form,
          lists({{}, {0, 1, -5, ~2, ~1}, {0, 1, 2, -5, ~3, ~1}})},
+        {"fewer vertex normals than points", strip_forms,
+         [](Form_Bit) {
+             HT_Segment_Set_Data* g = six_points();
+             g->set_points(8, zigzag(8, -0.5f, 0.15f, -0.5f, 0.5f).data());
+             return g;
+         }},
         {"a point count without points", points_form | strip_forms,
          [](Form_Bit) {
              HT_Segment_Set_Data* g = six_points();

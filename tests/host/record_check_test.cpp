@@ -171,6 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
                         list(g, {4, 0, 2});
                     },
                     "the marker list has no end"},
+        Record_Case{"VertexNormalsOfFewerPoints", T,
+                    [](auto& g) {
+                        g.set_vertex_normals(std::vector<HT_Vector>(6, {0, 0, -1}).data());
+                        g.set_points(8, points(8).data());
+                    },
+                    "fewer vertex normals than points"},
+        Record_Case{"VertexColoursOfFewerPoints", M,
+                    [](auto& g) {
+                        g.set_vertex_colors(std::vector<HT_RGB32>(6, 0xFF0000FFu).data());
+                        g.set_points(7, points(7).data());
+                    },
+                    "fewer vertex colours than points"},
+        Record_Case{"VertexArraysOfMorePoints", T,
+                    [](auto& g) {
+                        g.set_vertex_normals(std::vector<HT_Vector>(6, {0, 0, -1}).data());
+                        g.set_points(4, points(4).data());
+                    },
+                    ""},
         Record_Case{"NoPointsForTheCount", P, [](auto& g) { g.set_points(6, nullptr); },
                     "the record has no points"},
         Record_Case{"NoPointsAtAll", T, [](auto& g) { g.set_points(0, nullptr); }, ""}),

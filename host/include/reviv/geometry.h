@@ -68,6 +68,10 @@ class HT_Vertex_Set_Data : public HT_Point_Set_Data {
     int connectivity_length = 0;
     int strip_count = 0;
     int* strip_lengths = nullptr;
+    // the points each vertex array was given for; set_points may change the count
+    int vertex_color_count = 0;   // vertex_colors and vertex_rgb
+    int vertex_normal_count = 0;  // vertex_normals
+    int vertex_extra_count = 0;   // vertex_extras
 };
 
 class HT_Segment_Set_Data : public HT_Vertex_Set_Data {
@@ -101,11 +105,11 @@ enum HT_Record_Form {
     HT_FORM_TRIANGLES = 2
 };
 
-// Why the record cannot be drawn in the form (points missing, strip lengths or a
-// strip list that disagree with the points, fewer segment colours or normals
-// than segments), or null when its counts and lists agree with its arrays. A
-// record without points is consistent: there is nothing to draw. Reads nothing
-// outside the record's arrays.
+// Why the record cannot be drawn in the form (points missing, vertex arrays for
+// fewer points, strip lengths or a strip list that disagree with the points,
+// fewer segment colours or normals than segments), or null when its counts and lists agree with its
+// arrays. A record without points is consistent: there is nothing to draw. Reads nothing outside
+// the record's arrays.
 const char* HT_Record_Fault(const HT_Segment_Set_Data& record, int form);
 
 #define HT_GEOMETRY_HANDLE(Name)                                          \
