@@ -7,7 +7,7 @@
 
 #include "core/ogl_device.h"
 
-bool first_establish = true;
+std::atomic<bool> first_establish{true};
 
 namespace {
 
@@ -148,6 +148,5 @@ HMODULE choose_message_module(HMODULE own) {
 void choose_language_and_warn(OGL_Device& device) {
     const HMODULE own = GetModuleHandleA(own_module_name);
     const HMODULE messages = choose_message_module(own);
-    first_establish = false;
     warn_of_software_renderer(device, messages, own);
 }
