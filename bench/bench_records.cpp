@@ -6,21 +6,11 @@
 
 namespace {
 
-// n x n vertices as one strip per row pair, with its strip list built by the host
+// the grid with its strip list built by the host and a facet normal per point
 HT_Tristrip listed_grid(int n) {
-    std::vector<HT_Point> points;
-    std::vector<int> lengths;
-    for (int row = 0; row + 1 < n; ++row) {
-        for (int col = 0; col < n; ++col) {
-            points.push_back({float(col) / float(n) - 0.5f, float(row) / float(n) - 0.5f, 0});
-            points.push_back({float(col) / float(n) - 0.5f, float(row + 1) / float(n) - 0.5f, 0});
-        }
-        lengths.push_back(2 * n);
-    }
-    HT_Tristrip t = HI_Make<HT_Tristrip>(int(points.size()), points.data(), int(lengths.size()),
-                                         lengths.data());
+    HT_Tristrip t = grid_tristrip(n);
     t->set_natural_connectivity(2);
-    t->set_segment_normals(t->point_count, std::vector<HT_Vector>(points.size()).data());
+    t->set_segment_normals(t->point_count, std::vector<HT_Vector>(size_t(t->point_count)).data());
     return t;
 }
 
