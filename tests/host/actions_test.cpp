@@ -63,8 +63,11 @@ TEST_F(ActionTable, TheJournalKeepsTheLastCallsAndCountsEveryCall) {
     HI_Set_Journal_Limit(8);
     for (int i = 0; i < 1000; ++i) HD_Standard_Draw_2D_Polyline(&device, &rendition, i, points);
     HD_Standard_Clear_Depth(&device, &rendition);
+    for (int i = 0; i < 20; ++i) HI_Report_Error("HD_Standard_Draw_3D_Tristrip", "refused");
     const std::vector<HI_Journal_Entry> journal = HI_Journal();
+    const size_t errors = HI_Errors().size();
     HI_Set_Journal_Limit(limit);
+    EXPECT_EQ(errors, 8u) << "the error path keeps as many as the journal";
 
     ASSERT_EQ(journal.size(), 8u);
     for (int k = 0; k < 7; ++k) {
