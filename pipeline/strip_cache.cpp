@@ -5,18 +5,30 @@
 
 namespace {
 
-// Collects the output in the device's scratch buffers, which only grow.
+// Collects the output in the device's scratch buffers, which only grow; reserve
+// makes room for a whole build first, so that each index is a plain store.
 struct Strip_Builder {
     OGL_Device& device;
     int index_count = 0;
     int strip_count = 0;
+    int32_t* indices = nullptr;
+    int32_t* facets = nullptr;
+    int32_t* starts = nullptr;
 
-    void index(int vertex, int facet, bool facet_form) {
-        *device.scratch_a.at(index_count) = vertex;
-        if (facet_form) *device.scratch_b.at(index_count) = facet;
-        ++index_count;
+    void reserve(int most_indices, int most_strips, bool facet_form) {
+        device.scratch_a.at(most_indices);
+        device.scratch_c.at(most_strips);
+        if (facet_form) device.scratch_b.at(most_indices);
+        indices = device.scratch_a.elements;
+        facets = device.scratch_b.elements;
+        starts = device.scratch_c.elements;
     }
-    void start_strip() { *device.scratch_c.at(strip_count++) = index_count; }
+    void index(int vertex) { indices[index_count++] = vertex; }
+    void index(int vertex, int facet, bool facet_form) {
+        if (facet_form) facets[index_count] = facet;
+        indices[index_count++] = vertex;
+    }
+    void start_strip() { starts[strip_count++] = index_count; }
 };
 
 // Walks kind 1 (lead 1) or kind 2 (lead 2) lists: begin() before each strip,
@@ -38,10 +50,27 @@ void walk_list(const int* list, int lead, Begin begin, Vertex vertex) {
     }
 }
 
+// Entries of a list up to and including its end mark.
+int list_length(const int* list, int kind) {
+    const int* p = list;
+    if (kind == OGL_MARKER_STRIPS) {
+        while (*p >= 0) ++p;
+        return int(p - list) + 1;
+    }
+    const int lead = kind == OGL_LINE_STRIPS ? 1 : 2;
+    for (;;) {
+        p += lead;
+        while (*p >= 0) p += 2;
+        const int facet = p[1];
+        p += 2;
+        if (facet < 0) return int(p - list);
+    }
+}
+
 void copy_plain(Strip_Builder& out, const int* list, int kind, bool facet_form) {
     if (kind == OGL_MARKER_STRIPS) {
         for (;; ++list) {
-            out.index(*list < 0 ? ~*list : *list, 0, false);
+            out.index(*list < 0 ? ~*list : *list);
             if (*list < 0) return;
         }
     }
@@ -50,8 +79,31 @@ void copy_plain(Strip_Builder& out, const int* list, int kind, bool facet_form) 
         [&](int v, int f) { out.index(v, f, facet_form); });
 }
 
+enum Facing { FACES_AWAY = -1, EDGE_ON = 0, FACES = 1, NO_REFERENCE = 2 };
+
+// triangle_facing's verdict against the threshold, compared in squares so that
+// no square root or division is needed per triangle. A zero vertex normal
+// gives no side to face (a file may carry all-zero normals): NO_REFERENCE.
+template <class P>
+Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& reference) {
+    const P& pa = points[a];
+    const P& pb = points[b];
+    const P& pc = points[c];
+    const float ux = float(pb.x - pa.x), uy = float(pb.y - pa.y), uz = float(pb.z - pa.z);
+    const float vx = float(pc.x - pb.x), vy = float(pc.y - pb.y), vz = float(pc.z - pb.z);
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const double dot = nx * reference.x + ny * reference.y + nz * reference.z;
+    const double length2 = nx * nx + ny * ny + nz * nz;
+    const double bound = double(OGL_FACING_THRESHOLD) * double(OGL_FACING_THRESHOLD) * length2;
+    if (dot != dot) return FACES_AWAY;
+    if (dot * dot > bound) return dot > 0 ? FACES : FACES_AWAY;
+    const bool no_reference = reference.x == 0 && reference.y == 0 && reference.z == 0;
+    return no_reference ? NO_REFERENCE : EDGE_ON;
+}
+
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
-// the normal of its middle vertex; edge-on and degenerate triangles go.
+// the normal of its middle vertex; edge-on and degenerate triangles go. A
+// triangle whose middle vertex has no normal stays as the strip winds it.
 template <class P>
 void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
     int window[3] = {0, 0, 0};
@@ -59,28 +111,31 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
     bool open = false, odd = false;
     auto close = [&] { open = odd = false; };
     auto triangle = [&](int a, int b, int c) {
-        float d = triangle_facing(points, a, b, c, normals[b]);
-        if (open && odd) d = -d;
-        if (d > OGL_FACING_THRESHOLD) {
+        int facing = facing_of(points, a, b, c, normals[b]);
+        if (facing == NO_REFERENCE)
+            facing = FACES;
+        else if (open && odd)
+            facing = -facing;
+        if (facing == FACES) {
             if (open) {
-                out.index(c, 0, false);
+                out.index(c);
                 odd = !odd;
             } else {
                 out.start_strip();
-                out.index(a, 0, false);
-                out.index(b, 0, false);
-                out.index(c, 0, false);
+                out.index(a);
+                out.index(b);
+                out.index(c);
                 open = odd = true;
             }
-        } else if (d >= -OGL_FACING_THRESHOLD) {
+        } else if (facing == EDGE_ON) {
             close();
         } else {
             const bool odd_position = open && odd;
             close();
             out.start_strip();
-            out.index(odd_position ? a : b, 0, false);
-            out.index(odd_position ? b : a, 0, false);
-            out.index(c, 0, false);
+            out.index(odd_position ? a : b);
+            out.index(odd_position ? b : a);
+            out.index(c);
         }
     };
     walk_list(
@@ -104,6 +159,23 @@ T* exact_copy(const int32_t* source, int count) {
     return out;
 }
 
+// The multi-draw arrays of a triangle-strip cache; false when they could not be allocated.
+bool add_draw_order(OGL_Strip_Cache& cache) {
+    const int s = cache.strip_count;
+    cache.draw_counts = static_cast<GLsizei*>(std::malloc(sizeof(GLsizei) * (s > 0 ? s : 1)));
+    cache.draw_starts =
+        static_cast<const GLvoid**>(std::malloc(sizeof(const GLvoid*) * (s > 0 ? s : 1)));
+    if (!cache.draw_counts || !cache.draw_starts) return false;
+    int end = cache.index_count;
+    for (int i = s - 1, k = 0; i >= 0; --i, ++k) {
+        const int start = cache.strip_starts[i];
+        cache.draw_counts[k] = end - start;
+        cache.draw_starts[k] = cache.indices + start;
+        end = start;
+    }
+    return true;
+}
+
 }  // namespace
 
 OGL_Cached_Data::~OGL_Cached_Data() = default;
@@ -112,6 +184,8 @@ OGL_Strip_Cache::~OGL_Strip_Cache() {
     std::free(strip_starts);
     std::free(indices);
     std::free(facets);
+    std::free(draw_counts);
+    std::free(draw_starts);
 }
 
 HT_Segment_Set_Data* modify_geometry(const OGL_Geometry_Handle& geometry) {
@@ -131,6 +205,11 @@ void build_strip_cache(OGL_Device& device, const OGL_Geometry_Handle& geometry, 
 
     Strip_Builder out{device};
     const int* list = record->connectivity;
+    if (list) {
+        // an oriented triangle takes at most three indices, and a strip at least one triangle
+        const int entries = list_length(list, kind);
+        out.reserve(entries + entries / 2 + 3, entries / 2 + 2, facet_form);
+    }
     const bool oriented = kind == OGL_TRIANGLE_STRIPS && !facet_form && record->vertex_normals;
     if (list && oriented) {
         if (record->points_d)
@@ -150,8 +229,9 @@ void build_strip_cache(OGL_Device& device, const OGL_Geometry_Handle& geometry, 
             cache->facets = exact_copy<int32_t>(device.scratch_b.elements, out.index_count);
     }
     // a cache missing an array would be read past; without one the caller rebuilds
-    const bool complete = cache->indices && (kind == OGL_MARKER_STRIPS || cache->strip_starts) &&
-                          (!facet_form || kind == OGL_MARKER_STRIPS || cache->facets);
+    bool complete = cache->indices && (kind == OGL_MARKER_STRIPS || cache->strip_starts) &&
+                    (!facet_form || kind == OGL_MARKER_STRIPS || cache->facets);
+    if (complete && kind == OGL_TRIANGLE_STRIPS && !facet_form) complete = add_draw_order(*cache);
     if (!complete) {
         delete cache;
         return;

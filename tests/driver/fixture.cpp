@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string driver_path() { return ZEVA_HDI_PATH; }
+std::string driver_path() {
+    return ZEVA_HDI_PATH;
+}
 
 void DriverTest::SetUp() {
     zp::reset_for_tests();
@@ -59,6 +61,30 @@ void DriverTest::finish_picture() {
     front = zp::read_color(window);
 }
 
+void DriverTest::drop_extension(const std::string& name) {
+    const bool reopen = picture_open;
+    if (!picture_open) begin_picture();
+    const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    std::string kept, token;
+    for (const char* c = listed ? listed : "";; ++c) {
+        if (*c && *c != ' ') {
+            token += *c;
+            continue;
+        }
+        if (!token.empty() && token != name) kept += (kept.empty() ? "" : " ") + token;
+        token.clear();
+        if (!*c) break;
+    }
+    end_picture();
+    picture_open = false;
+    zp::set_gl_strings(window, {std::nullopt, std::nullopt, kept});
+    establish();
+    if (reopen) {
+        begin_picture();
+        picture_open = true;
+    }
+}
+
 RGBA DriverTest::pixel(int x, int y) const {
     const uint32_t p = front.pixel(x, y);
     return {int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF), int(p >> 24)};
@@ -66,7 +92,9 @@ RGBA DriverTest::pixel(int x, int y) const {
 
 namespace {
 
-bool close(int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; }
+bool close(int a, int b, int tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 void report_probe(int x, int y, RGBA expected, RGBA observed) {
     ADD_FAILURE() << "Probe color at (" << x << "," << y << ")\n"

@@ -61,6 +61,7 @@ TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertice
 }
 
 TEST_F(StripCacheTest, SeveralStripsAreDrawnLastFirstFromOneBuild) {
+    drop_extension("GL_EXT_multi_draw_arrays");
     std::vector<HT_Point> p = zigzag(4, -0.9f, 0.3f, -0.5f, 0.5f);
     for (const HT_Point& q : zigzag(3, 0.3f, 0.3f, -0.5f, 0.5f)) p.push_back(q);
     const HT_Tristrip strips = make_tristrip(p, {4, 3});
