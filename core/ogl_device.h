@@ -21,7 +21,7 @@ struct OGL_Stipple {
 };
 
 class OGL_Device : public HT_Device_Data {
-  public:
+public:
     OGL_Device();
     ~OGL_Device() override;
     OGL_Device(const OGL_Device&) = delete;
@@ -97,8 +97,7 @@ class OGL_Device : public HT_Device_Data {
     GLenum shade_model = GL_FLAT;
     GLenum front_face = GL_CCW;
     GLenum front_face_saved = GL_CCW;
-    bool stencil_test_on = false, blend_on = false, point_smooth_on = false,
-         polygon_offset_on = false;
+    bool stencil_test_on = false, blend_on = false, point_smooth_on = false, polygon_offset_on = false;
     int polygon_offset_units = 0;
     int polygon_stipple = 64;
     int line_stipple = 0;
