@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "scene.h"
+#ifdef ZEVA_MODELS
+#include "model.h"
+#endif
 
 namespace {
 
@@ -23,6 +26,8 @@ int usage() {
                  "       zeva-render --list\n");
     return 2;
 }
+
+}  // namespace
 
 // the driver lives beside the program
 std::string driver_path() {
@@ -69,13 +74,14 @@ bool parse_size(const char* text, int& value) {
     return true;
 }
 
-}  // namespace
-
 const std::vector<Scene>& all_scenes() { return registry(); }
 
 Scene_Registration::Scene_Registration(Scene scene) { registry().push_back(std::move(scene)); }
 
 int main(int argc, char** argv) {
+#ifdef ZEVA_MODELS
+    if (const int code = run_model_job(argc, argv); code >= 0) return code;
+#endif
     std::string scene_name, out;
     int width = 640, height = 480;
     for (int i = 1; i < argc; ++i) {
