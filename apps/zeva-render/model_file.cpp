@@ -118,12 +118,13 @@ int repair_normals(Model_Mesh& mesh) {
 bool load_model(const std::string& path, Model_Mesh& mesh, std::string& error) {
     if (!check_readable(path, error)) return false;
     Assimp::Importer importer;
-    // the node transforms are applied to the vertices; points and lines are skipped below
-    const unsigned steps =
-        aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices;
+    // the node transforms are applied to the vertices; points and lines are skipped below. The
+    // importer's output is validated first: some broken files crash the later steps.
+    const unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate |
+                           aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices;
     const aiScene* scene = importer.ReadFile(path, steps);
     if (!scene) {
-        error = path + ": not a model file assimp can read (" + importer.GetErrorString() + ")";
+        error = path + ": cannot be read as a model (" + std::string(importer.GetErrorString()) + ")";
         return false;
     }
     Model_Mesh loaded;
