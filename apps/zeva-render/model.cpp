@@ -182,7 +182,7 @@ int run_model_job(int argc, char** argv) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", o.out.c_str());
         return 1;
     }
-    std::printf("zeva-render: model %s, %dx%d, written to %s\n", o.model.c_str(), o.width,
-                o.height, o.out.c_str());
+    std::printf("zeva-render: model %s, %dx%d, written to %s\n", o.model.c_str(), o.width, o.height,
+                o.out.c_str());
     return 0;
 }

@@ -124,7 +124,8 @@ bool load_model(const std::string& path, Model_Mesh& mesh, std::string& error) {
                            aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices;
     const aiScene* scene = importer.ReadFile(path, steps);
     if (!scene) {
-        error = path + ": cannot be read as a model (" + std::string(importer.GetErrorString()) + ")";
+        error =
+            path + ": cannot be read as a model (" + std::string(importer.GetErrorString()) + ")";
         return false;
     }
     Model_Mesh loaded;

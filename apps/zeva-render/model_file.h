@@ -19,9 +19,9 @@ struct Model_Mesh {
     std::vector<HT_Vector> normals;  // one per point
     std::vector<uint32_t> indices;   // three per triangle, counter-clockwise fronts, right-handed
     Model_Material material;
-    int computed_normals = 0;  // points whose normals the file lacked or had zero
+    int computed_normals = 0;              // points whose normals the file lacked or had zero
     HT_Point low{0, 0, 0}, high{0, 0, 0};  // bounding box
-    size_t bytes() const;  // points, normals and indices
+    size_t bytes() const;                  // points, normals and indices
 };
 
 // All meshes of the file with their node transforms, triangles only. False with a reason

@@ -45,9 +45,9 @@ Model_Camera model_camera(const Model_Mesh& mesh, float turn) {
 }
 
 void model_lights(const Model_Camera& camera, Model_Light out[model_light_count]) {
-    const HT_Point back = unit({camera.position.x - camera.target.x,
-                                camera.position.y - camera.target.y,
-                                camera.position.z - camera.target.z});
+    const HT_Point back =
+        unit({camera.position.x - camera.target.x, camera.position.y - camera.target.y,
+              camera.position.z - camera.target.z});
     // the host's frame is left-handed: up x back points to the viewer's left
     const HT_Point left = unit(cross(camera.up, back));
     const HT_Point up = cross(back, left);
@@ -55,8 +55,8 @@ void model_lights(const Model_Camera& camera, Model_Light out[model_light_count]
         return unit({b * back.x + l * left.x + u * up.x, b * back.y + l * left.y + u * up.y,
                      b * back.z + l * left.z + u * up.z});
     };
-    out[0] = {HT_LIGHT_DISTANT, {0.85f, 0.82f, 0.78f}, mix(1.0f, 0.6f, 0.8f)};   // key
-    out[1] = {HT_LIGHT_DISTANT, {0.30f, 0.33f, 0.40f}, mix(0.6f, -1.0f, -0.2f)}; // fill
+    out[0] = {HT_LIGHT_DISTANT, {0.85f, 0.82f, 0.78f}, mix(1.0f, 0.6f, 0.8f)};    // key
+    out[1] = {HT_LIGHT_DISTANT, {0.30f, 0.33f, 0.40f}, mix(0.6f, -1.0f, -0.2f)};  // fill
     out[2] = {HT_LIGHT_AMBIENT, {0.12f, 0.12f, 0.14f}, {0, 0, 0}};
 }
 
@@ -64,9 +64,9 @@ HT_Rendition model_rendition(const Model_Mesh& mesh, const Model_Camera& camera,
                              int height) {
     HT_Rendition r = HI_Make_Rendition(width, height);
     HI_Modify_Window(r)->hidden_surfaces = true;
-    r.set_camera(HI_Make_Camera(camera.position, camera.target, camera.up, camera.field,
-                                camera.field, 0),
-                 true);
+    r.set_camera(
+        HI_Make_Camera(camera.position, camera.target, camera.up, camera.field, camera.field, 0),
+        true);
     Model_Light lights[model_light_count];
     model_lights(camera, lights);
     HT_Light_Data* records[model_light_count];
@@ -75,8 +75,11 @@ HT_Rendition model_rendition(const Model_Mesh& mesh, const Model_Camera& camera,
     HT_Color_Data* colors = HI_Modify_Colors(r);
     HI_Assign(colors->lights, HI_Make_Light_List(model_light_count, records));
     const Model_Material& m = mesh.material;
-    const auto byte = [](float v) { return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    colors->color = 0xFF000000u | byte(m.diffuse.red) << 16 | byte(m.diffuse.green) << 8 | byte(m.diffuse.blue);
+    const auto byte = [](float v) {
+        return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    colors->color =
+        0xFF000000u | byte(m.diffuse.red) << 16 | byte(m.diffuse.green) << 8 | byte(m.diffuse.blue);
     HI_Assign(colors->material,
               static_cast<HT_Material_Data*>(new HT_Material_Specular(m.specular, m.gloss)));
     return r;

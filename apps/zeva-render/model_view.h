@@ -16,9 +16,9 @@ struct Model_Camera {
 Model_Camera model_camera(const Model_Mesh& mesh, float turn);
 
 struct Model_Light {
-    int type;              // HT_LIGHT_DISTANT or HT_LIGHT_AMBIENT
+    int type;  // HT_LIGHT_DISTANT or HT_LIGHT_AMBIENT
     HT_RGB color;
-    HT_Point towards;      // direction from the model towards a distant light
+    HT_Point towards;  // direction from the model towards a distant light
 };
 constexpr int model_light_count = 3;
 void model_lights(const Model_Camera& camera, Model_Light out[model_light_count]);

@@ -61,10 +61,7 @@ void DriverTest::finish_picture() {
     front = zp::read_color(window);
 }
 
-void DriverTest::drop_extension(const std::string& name) {
-    const bool reopen = picture_open;
-    if (!picture_open) begin_picture();
-    const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+std::string extensions_without(const char* listed, const std::string& name) {
     std::string kept, token;
     for (const char* c = listed ? listed : "";; ++c) {
         if (*c && *c != ' ') {
@@ -75,6 +72,14 @@ void DriverTest::drop_extension(const std::string& name) {
         token.clear();
         if (!*c) break;
     }
+    return kept;
+}
+
+void DriverTest::drop_extension(const std::string& name) {
+    const bool reopen = picture_open;
+    if (!picture_open) begin_picture();
+    const std::string kept =
+        extensions_without(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
     end_picture();
     picture_open = false;
     zp::set_gl_strings(window, {std::nullopt, std::nullopt, kept});

@@ -109,3 +109,6 @@ class ManualDriverTest : public DriverTest {
 };
 
 std::string driver_path();
+
+// an extension string (blank-separated) without one of its tokens
+std::string extensions_without(const char* listed, const std::string& name);
