@@ -103,19 +103,18 @@ Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& referenc
 
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
 // the normal of its middle vertex; edge-on and degenerate triangles go. A
-// triangle whose middle vertex has no normal stays as the strip winds it.
+// triangle whose middle vertex has a zero normal is drawn as its strip winds it.
 template <class P>
 void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
     int window[3] = {0, 0, 0};
     int seen = 0;
     bool open = false, odd = false;
     auto close = [&] { open = odd = false; };
-    auto triangle = [&](int a, int b, int c) {
+    auto triangle = [&](int a, int b, int c, bool odd_in_list) {
         int facing = facing_of(points, a, b, c, normals[b]);
-        if (facing == NO_REFERENCE)
-            facing = FACES;
-        else if (open && odd)
-            facing = -facing;
+        // without a normal the triangle keeps the winding its own strip gives it
+        if (facing == NO_REFERENCE) facing = odd_in_list ? FACES_AWAY : FACES;
+        if (open && odd) facing = -facing;
         if (facing == FACES) {
             if (open) {
                 out.index(c);
@@ -148,7 +147,7 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
             window[0] = window[1];
             window[1] = window[2];
             window[2] = v;
-            if (++seen >= 3) triangle(window[0], window[1], window[2]);
+            if (++seen >= 3) triangle(window[0], window[1], window[2], seen % 2 == 0);
         });
 }
 

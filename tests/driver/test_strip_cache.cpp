@@ -23,11 +23,18 @@ struct Orientation_Case {
 };
 
 TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertices) {
-    const HT_Vector t = toward_camera, a = away_from_camera, edge_on{1, 0, 0};
+    const HT_Vector t = toward_camera, a = away_from_camera, edge_on{1, 0, 0}, zero{0, 0, 0};
     const Orientation_Case cases[] = {
         {"no vertex normals: the list as it is", {}, {0, 1, 2, 3}, {0}, true},
         {"normals on the side of the first winding", {t, t, t, t}, {0, 1, 2, 3}, {0}, true},
         {"all normals reversed", {a, a, a, a}, {1, 0, 2, 1, 2, 3}, {0, 3}, false},
+        // a zero normal gives no side to face: the triangle keeps its strip's winding
+        {"all normals zero", {zero, zero, zero, zero}, {0, 1, 2, 3}, {0}, true},
+        {"the second middle vertex without a normal",
+         {a, a, zero, a},
+         {1, 0, 2, 2, 1, 3},
+         {0, 3},
+         true},
         {"the first triangle edge-on", {t, edge_on, t, t}, {2, 1, 3}, {0}, true},
         // after a triangle drawn alone no strip is open, so the next one, whose
         // list order winds the other way, is drawn alone too
