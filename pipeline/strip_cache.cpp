@@ -102,8 +102,9 @@ Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& referenc
 }
 
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
-// the normal of its middle vertex; edge-on and degenerate triangles go. A
-// triangle whose middle vertex has a zero normal is drawn as its strip winds it.
+// the normal of its middle vertex; edge-on and zero-area triangles go, except
+// that a triangle with a repeated vertex stays in an open strip. A triangle
+// whose middle vertex has a zero normal is drawn as its strip winds it.
 template <class P>
 void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
     int window[3] = {0, 0, 0};
@@ -111,6 +112,14 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
     bool open = false, odd = false;
     auto close = [&] { open = odd = false; };
     auto triangle = [&](int a, int b, int c, bool odd_in_list) {
+        // a repeated vertex turns a long strip (it draws nothing): the open strip takes it
+        // too, so that it stays one strip
+        if (a == b || b == c || a == c) {
+            if (!open) return;
+            out.index(c);
+            odd = !odd;
+            return;
+        }
         int facing = facing_of(points, a, b, c, normals[b]);
         // without a normal the triangle keeps the winding its own strip gives it
         if (facing == NO_REFERENCE) facing = odd_in_list ? FACES_AWAY : FACES;

@@ -67,6 +67,23 @@ TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertice
     }
 }
 
+// A long strip turns with a repeated vertex (..., 2, 1, 3: the triangle 1, 2, 1 draws
+// nothing); the open strip takes it instead of ending there.
+TEST_F(StripCacheTest, ARepeatedVertexTurnsTheStripWithoutEndingIt) {
+    HT_Tristrip strip = make_tristrip(zigzag(4, -0.5f, 0.3f, -0.5f, 0.5f));
+    const int list[] = {0, 1, 2, 0, 1, 1, ~3, ~2};
+    HT_Modify(strip.data)->set_connectivity(8, list);
+    const std::vector<HT_Vector> normals(4, toward_camera);
+    strip->set_vertex_normals(normals.data());
+    draw_culled(strip);
+    const OGL_Strip_Cache* cache = strip_cache_of(strip);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache_indices(*cache), (std::vector<unsigned>{0, 1, 2, 1, 3}));
+    EXPECT_EQ(cache_starts(*cache), (std::vector<int>{0}));
+    finish_picture();
+    EXPECT_GT(lit_pixel_count(), 0);
+}
+
 TEST_F(StripCacheTest, SeveralStripsAreDrawnLastFirstFromOneBuild) {
     drop_extension("GL_EXT_multi_draw_arrays");
     std::vector<HT_Point> p = zigzag(4, -0.9f, 0.3f, -0.5f, 0.5f);
