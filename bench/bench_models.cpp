@@ -1,6 +1,8 @@
 // Real models through the host's long strips and the driver, against one bare glDrawArrays of
 // the same triangles with the same lights and material, in one run on the same window: the
-// ratio of their picture rates (goal: at least 0.9), and the draw calls per picture.
+// ratio of their picture rates (goal: at least 0.9), and the draw calls per picture. Then the
+// strip cache's build rate over the host's long strips, with and without vertex normals
+// (goal: 200 M indices/s with normals, the same rate at every size).
 #include "bench_session.h"
 
 #include <chrono>
@@ -8,6 +10,7 @@
 
 #include "model_reference.h"
 #include "pipeline/strip_cache.h"
+#include "reviv/mesh_strips.h"
 
 namespace {
 
@@ -151,5 +154,36 @@ void BM_Model_Sheet_1M(benchmark::State& state) {
     run_model_bench(state, mesh);
 }
 BENCHMARK(BM_Model_Sheet_1M)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// vertex indices in a kind-2 strip list
+int64_t list_indices(const HT_Segment_Set_Data& g) {
+    return int64_t(g.connectivity_length / 2 + 1);
+}
+
+// The cache built straight from a sheet's strips of about state.range(0) indices, through the
+// driver's own build routine on a device the host loaded.
+void BM_Strip_Cache_Build(benchmark::State& state) {
+    const int n = int(std::lround(std::sqrt(double(state.range(0)) / 2)));
+    Model_Mesh mesh = sheet(n);
+    if (!state.range(1)) mesh.normals.clear();
+    HI_Triangle_Mesh in;
+    in.point_count = int(mesh.points.size());
+    in.points = mesh.points.data();
+    in.normals = mesh.normals.empty() ? nullptr : mesh.normals.data();
+    in.index_count = int(mesh.indices.size());
+    in.indices = mesh.indices.data();
+    const HT_Tristrip tristrip = HI_Make_Mesh_Tristrip(in);
+    mesh = Model_Mesh();
+    Bench_Session session(64, 64);
+    OGL_Device& device = *static_cast<OGL_Device*>(session.device);
+    build_strip_cache(device, tristrip, OGL_TRIANGLE_STRIPS, false);  // scratch grown once
+    for (auto _ : state) build_strip_cache(device, tristrip, OGL_TRIANGLE_STRIPS, false);
+    state.SetItemsProcessed(state.iterations() * list_indices(*tristrip.data));
+    state.counters["indices"] = double(list_indices(*tristrip.data));
+}
+BENCHMARK(BM_Strip_Cache_Build)
+    ->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})
+    ->ArgNames({"indices", "normals"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -85,18 +85,18 @@ enum Facing { FACES_AWAY = -1, EDGE_ON = 0, FACES = 1, NO_REFERENCE = 2 };
 // no square root or division is needed per triangle. A zero vertex normal
 // gives no side to face (a file may carry all-zero normals): NO_REFERENCE.
 template <class P>
-Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& reference) {
+inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& reference) {
     const P& pa = points[a];
     const P& pb = points[b];
     const P& pc = points[c];
     const float ux = float(pb.x - pa.x), uy = float(pb.y - pa.y), uz = float(pb.z - pa.z);
     const float vx = float(pc.x - pb.x), vy = float(pc.y - pb.y), vz = float(pc.z - pb.z);
-    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-    const double dot = nx * reference.x + ny * reference.y + nz * reference.z;
-    const double length2 = nx * nx + ny * ny + nz * nz;
-    const double bound = double(OGL_FACING_THRESHOLD) * double(OGL_FACING_THRESHOLD) * length2;
+    const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const float dot = nx * reference.x + ny * reference.y + nz * reference.z;
+    const float length2 = nx * nx + ny * ny + nz * nz;
     if (dot != dot) return FACES_AWAY;
-    if (dot * dot > bound) return dot > 0 ? FACES : FACES_AWAY;
+    if (dot * dot > OGL_FACING_THRESHOLD * OGL_FACING_THRESHOLD * length2)
+        return dot > 0 ? FACES : FACES_AWAY;
     const bool no_reference = reference.x == 0 && reference.y == 0 && reference.z == 0;
     return no_reference ? NO_REFERENCE : EDGE_ON;
 }
@@ -104,20 +104,22 @@ Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& referenc
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
 // the normal of its middle vertex; edge-on and zero-area triangles go, except
 // that a triangle with a repeated vertex stays in an open strip. A triangle
-// whose middle vertex has a zero normal is drawn as its strip winds it.
+// whose middle vertex has a zero normal is drawn as its strip winds it. The
+// output cursor lives in locals: stores through the arrays cannot touch it.
 template <class P>
 void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
-    int window[3] = {0, 0, 0};
-    int seen = 0;
+    int32_t* const indices = out.indices;
+    int32_t* const starts = out.starts;
+    int n = out.index_count, s = out.strip_count;
     bool open = false, odd = false;
-    auto close = [&] { open = odd = false; };
     auto triangle = [&](int a, int b, int c, bool odd_in_list) {
         // a repeated vertex turns a long strip (it draws nothing): the open strip takes it
         // too, so that it stays one strip
         if (a == b || b == c || a == c) {
-            if (!open) return;
-            out.index(c);
-            odd = !odd;
+            if (open) {
+                indices[n++] = c;
+                odd = !odd;
+            }
             return;
         }
         int facing = facing_of(points, a, b, c, normals[b]);
@@ -125,39 +127,46 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
         if (facing == NO_REFERENCE) facing = odd_in_list ? FACES_AWAY : FACES;
         if (open && odd) facing = -facing;
         if (facing == FACES) {
-            if (open) {
-                out.index(c);
-                odd = !odd;
-            } else {
-                out.start_strip();
-                out.index(a);
-                out.index(b);
-                out.index(c);
-                open = odd = true;
+            if (!open) {
+                starts[s++] = n;
+                indices[n++] = a;
+                indices[n++] = b;
+                open = odd = false;
             }
+            indices[n++] = c;
+            open = true;
+            odd = !odd;
         } else if (facing == EDGE_ON) {
-            close();
+            open = odd = false;
         } else {
             const bool odd_position = open && odd;
-            close();
-            out.start_strip();
-            out.index(odd_position ? a : b);
-            out.index(odd_position ? b : a);
-            out.index(c);
+            starts[s++] = n;
+            indices[n++] = odd_position ? a : b;
+            indices[n++] = odd_position ? b : a;
+            indices[n++] = c;
+            open = odd = false;
         }
     };
-    walk_list(
-        list, 2,
-        [&] {
-            close();
-            seen = 0;
-        },
-        [&](int v, int) {
-            window[0] = window[1];
-            window[1] = window[2];
-            window[2] = v;
-            if (++seen >= 3) triangle(window[0], window[1], window[2], seen % 2 == 0);
-        });
+    for (;;) {
+        int a = list[0], b = list[1];
+        list += 2;
+        open = odd = false;
+        for (bool odd_in_list = false;; odd_in_list = !odd_in_list) {
+            const int v = list[0], f = list[1];
+            list += 2;
+            const int c = v < 0 ? ~v : v;
+            triangle(a, b, c, odd_in_list);
+            a = b;
+            b = c;
+            if (v >= 0) continue;
+            if (f < 0) {
+                out.index_count = n;
+                out.strip_count = s;
+                return;
+            }
+            break;
+        }
+    }
 }
 
 template <class T>
