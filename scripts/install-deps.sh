@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  libassimp-dev assimp-testmodels libmeshoptimizer-dev
 )
 
 missing=()

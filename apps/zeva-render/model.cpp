@@ -88,8 +88,7 @@ bool open_model_window(const Model_Options& o, Model_Window& w) {
         std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
         return false;
     }
-    w.window = o.stereo ? zp::create_window(o.width, o.height, stereo_formats())
-                        : zp::create_window(o.width, o.height);
+    w.window = zp::create_window(o.width, o.height);
     w.dc = GetDC(w.window);
     HI_Attach_Window(w.device, w.window, w.dc, o.width, o.height);
     w.device->establish();
@@ -102,21 +101,29 @@ void close_model_window(Model_Window& w) {
     zp::destroy_window(w.window);
 }
 
-// One picture of the model with the camera turned by turn radians.
-void draw_model(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
-                const HT_Tristrip& tristrip, float turn) {
-    HT_Rendition r = model_rendition(mesh, model_camera(mesh, turn), o.width, o.height);
-    if (o.stereo) {
-        HT_Window_Data* window = HI_Modify_Window(r);
-        window->stereo_separation = 0.03f;
-        window->stereo_convergence = 1.0f;
-    }
+// One picture of the model with the camera turned by turn radians, moved sideways by eye
+// (a fraction of the eye distance) for one eye of a stereo pair.
+zp::Image draw_model(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+                     const HT_Tristrip& tristrip, float turn, float eye) {
+    const Model_Camera camera = eye_camera(model_camera(mesh, turn), eye);
+    HT_Rendition r = model_rendition(mesh, camera, o.width, o.height);
     w.device->begin_picture(nullptr);
     Scene_Context context{w.device, o.width, o.height};
     clear_background(context, rgb(28, 30, 38));
     HI_Draw_3D_Tristrip(w.device, &r, &tristrip);
     w.device->end_picture();
     w.device->update(HT_Int_Rectangle{0, o.width - 1, 0, o.height - 1});
+    return zp::read_color(w.window);
+}
+
+// A mono picture, or both eyes. Each eye is a picture of its own: a window's one depth
+// buffer cannot serve two eyes drawn primitive by primitive.
+zp::Image draw_view(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+                    const HT_Tristrip& tristrip, float turn) {
+    if (!o.stereo) return draw_model(w, o, mesh, tristrip, turn, 0);
+    const float half = 0.015f;
+    const zp::Image left = draw_model(w, o, mesh, tristrip, turn, -half);
+    return side_by_side(left, draw_model(w, o, mesh, tristrip, turn, half));
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -130,8 +137,8 @@ zp::Image draw_frames(const Model_Window& w, const Model_Options& o, const Model
     const auto start = std::chrono::steady_clock::now();
     double reported = 0;
     for (int f = 0; f < o.frames; ++f) {
-        draw_model(w, o, mesh, tristrip, float(2 * M_PI * f / o.frames));
-        if (f == 0) first = picture_of(w.window, o.stereo);
+        zp::Image picture = draw_view(w, o, mesh, tristrip, float(2 * M_PI * f / o.frames));
+        if (f == 0) first = std::move(picture);
         const double t = seconds_since(start);
         if (o.frames > 1 && t - reported >= 1.0) {
             reported = t;
@@ -139,7 +146,6 @@ zp::Image draw_frames(const Model_Window& w, const Model_Options& o, const Model
         }
     }
     if (o.frames > 1) {
-        zp::read_color(w.window);  // every picture finished
         const double t = seconds_since(start);
         const double triangles = double(mesh.indices.size() / 3) * (o.stereo ? 2 : 1);
         std::printf("zeva-render: %d pictures in %.3f s: %.1f pictures/s, %.3g triangles/s\n",

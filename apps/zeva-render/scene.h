@@ -27,11 +27,10 @@ struct Scene_Registration {
     explicit Scene_Registration(Scene scene);
 };
 
-// What main.cpp gives every job: where the driver is, the stereo window formats, the presented
-// picture (a stereo window's eyes side by side) and a size argument (1 to 8192).
+// What main.cpp gives every job: where the driver is, two eyes' pictures side by side (the
+// left one on the left; an empty right one stays black) and a size argument (1 to 8192).
 std::string driver_path();
-std::vector<PIXELFORMATDESCRIPTOR> stereo_formats();
-zp::Image picture_of(HWND window, bool stereo);
+zp::Image side_by_side(const zp::Image& left, const zp::Image& right);
 bool parse_size(const char* text, int& value);
 
 // What the scenes share: colours, styles, one geometry handle per call, a background.
