@@ -103,6 +103,22 @@ size_t draw_calls(const zp::Trace& trace) {
            trace.count("glMultiDrawElementsEXT") + trace.count("glBegin");
 }
 
+// What the host's record and the strip cache hold, against the mesh's own points, normals
+// and indices (target: within about three times).
+void report_memory(benchmark::State& state, const Model_Mesh& mesh, const HT_Segment_Set_Data& g,
+                   const OGL_Strip_Cache* cache) {
+    const double record = double(g.point_count) * (sizeof(HT_Point) + sizeof(HT_Vector)) +
+                          double(g.connectivity_length) * sizeof(int);
+    const double strips = cache ? double(cache->strip_count) : 0.0;
+    const double cached = cache ? double(cache->index_count) * sizeof(uint32_t) +
+                                      strips * (sizeof(int32_t) + sizeof(GLsizei) + sizeof(void*))
+                                : 0.0;
+    const double own = double(mesh.bytes());
+    state.counters["mesh_MB"] = own / (1 << 20);
+    state.counters["record_and_cache_MB"] = (record + cached) / (1 << 20);
+    state.counters["memory_ratio"] = (record + cached) / own;
+}
+
 void run_model_bench(benchmark::State& state, const Model_Mesh& mesh) {
     if (mesh.indices.empty()) {
         state.SkipWithError("no model");
@@ -140,6 +156,7 @@ void run_model_bench(benchmark::State& state, const Model_Mesh& mesh) {
     state.counters["driver_draw_calls"] = double(driver_calls);
     const auto* cache = static_cast<const OGL_Strip_Cache*>(bench.tristrip->cached_data);
     state.counters["strips"] = cache ? double(cache->strip_count) : 0.0;
+    report_memory(state, mesh, *bench.tristrip.data, cache);
     state.counters["bare_draw_calls"] = double(bare_calls);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 
 #include "model_view.h"
 #include "scene.h"
@@ -150,6 +151,12 @@ zp::Image draw_frames(const Model_Window& w, const Model_Options& o, const Model
         const double triangles = double(mesh.indices.size() / 3) * (o.stereo ? 2 : 1);
         std::printf("zeva-render: %d pictures in %.3f s: %.1f pictures/s, %.3g triangles/s\n",
                     o.frames, t, o.frames / t, triangles * o.frames / t);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf(
+            "zeva-render: peak memory %.1f MB; the mesh (points, normals, indices) "
+            "%.1f MB\n",
+            double(usage.ru_maxrss) / 1024, double(mesh.bytes()) / (1024 * 1024));
     }
     return first;
 }

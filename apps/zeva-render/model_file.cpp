@@ -5,6 +5,7 @@
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <meshoptimizer.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -75,6 +76,28 @@ void bound(Model_Mesh& m) {
     }
 }
 
+// Vertices with the same position and normal become one, so that triangles share them (files
+// such as STL give every triangle its own three).
+void join_equal_vertices(Model_Mesh& m) {
+    struct Vertex {
+        HT_Point point;
+        HT_Vector normal;
+    };
+    std::vector<Vertex> vertices(m.points.size());
+    for (size_t v = 0; v < vertices.size(); ++v) vertices[v] = {m.points[v], m.normals[v]};
+    std::vector<unsigned> remap(vertices.size());
+    const size_t unique =
+        meshopt_generateVertexRemap(remap.data(), m.indices.data(), m.indices.size(),
+                                    vertices.data(), vertices.size(), sizeof(Vertex));
+    meshopt_remapIndexBuffer(m.indices.data(), m.indices.data(), m.indices.size(), remap.data());
+    meshopt_remapVertexBuffer(m.points.data(), m.points.data(), m.points.size(), sizeof(HT_Point),
+                              remap.data());
+    meshopt_remapVertexBuffer(m.normals.data(), m.normals.data(), m.normals.size(),
+                              sizeof(HT_Vector), remap.data());
+    m.points.resize(unique);
+    m.normals.resize(unique);
+}
+
 bool usable(const HT_Vector& n) {
     const float l = n.x * n.x + n.y * n.y + n.z * n.z;
     return std::isfinite(l) && l > 1e-20f;
@@ -119,9 +142,10 @@ bool load_model(const std::string& path, Model_Mesh& mesh, std::string& error) {
     if (!check_readable(path, error)) return false;
     Assimp::Importer importer;
     // the node transforms are applied to the vertices; points and lines are skipped below. The
-    // importer's output is validated first: some broken files crash the later steps.
-    const unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate |
-                           aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices;
+    // importer's output is validated first: some broken files crash the later steps. Equal
+    // vertices are joined afterwards, in a fraction of the memory assimp's own step takes.
+    const unsigned steps =
+        aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_PreTransformVertices;
     const aiScene* scene = importer.ReadFile(path, steps);
     if (!scene) {
         error =
@@ -135,6 +159,8 @@ bool load_model(const std::string& path, Model_Mesh& mesh, std::string& error) {
         return false;
     }
     loaded.material = material_of(*scene);
+    importer.FreeScene();
+    join_equal_vertices(loaded);
     loaded.computed_normals = repair_normals(loaded);
     bound(loaded);
     mesh = std::move(loaded);
