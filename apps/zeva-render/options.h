@@ -1,0 +1,22 @@
+// The command line of zeva-render: one table of options, each checked as it is read, so that a bad
+// argument is named with its limit before anything is rendered.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct Render_Options {
+    std::string scene, out;
+    int width = 640, height = 480;
+    bool list = false, help = false, verbose = false;
+};
+
+// false after a message on stderr naming the bad argument
+bool parse_options(int argc, char** argv, Render_Options& options);
+void print_help(std::FILE* to);
+
+// checks on the output file made before rendering: empty when it can be written, else the reason
+std::string check_output(const std::string& path);
+
+// the largest width or height of a window
+constexpr int max_size = 8192;
