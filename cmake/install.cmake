@@ -18,11 +18,16 @@ target_include_directories(reviv PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCL
 target_include_directories(zeva_platform PUBLIC $<INSTALL_INTERFACE:${ZEVA_PLATFORM_INCLUDE_DIR}>)
 
 # Installed, the libraries find each other in lib/, the driver finds them one level up, and the
-# main job finds both from bin/.
+# main job finds both from bin/; each search path also holds $ORIGIN, which is where they all are
+# in the build tree. The installed targets are built with these paths: a path changed at install
+# would be padded in the build tree with an empty entry, which the loader reads as the current
+# directory.
 file(RELATIVE_PATH ZEVA_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 set_target_properties(reviv zeva_platform PROPERTIES INSTALL_RPATH "$ORIGIN")
-set_target_properties(zeva_driver PROPERTIES INSTALL_RPATH "$ORIGIN/..")
-set_target_properties(zeva-render PROPERTIES INSTALL_RPATH "$ORIGIN/${ZEVA_BIN_TO_LIB}")
+set_target_properties(zeva_driver PROPERTIES INSTALL_RPATH "$ORIGIN/..;$ORIGIN")
+set_target_properties(zeva-render PROPERTIES INSTALL_RPATH "$ORIGIN/${ZEVA_BIN_TO_LIB};$ORIGIN")
+set_target_properties(reviv zeva_platform zeva_driver zeva-render PROPERTIES
+  BUILD_WITH_INSTALL_RPATH ON)
 file(RELATIVE_PATH ZEVA_BIN_TO_DRIVER /${CMAKE_INSTALL_BINDIR} /${ZEVA_DRIVER_DIR}/ZEVA.hdi)
 target_compile_definitions(zeva-render PRIVATE ZEVA_INSTALLED_DRIVER="${ZEVA_BIN_TO_DRIVER}")
 

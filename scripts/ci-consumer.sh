@@ -12,6 +12,14 @@ rm -rf "$prefix" "$work" && mkdir -p "$work"
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
+# an empty entry in a library search path is the current directory
+for binary in "$build"/bin/* "$prefix"/lib/*.so "$prefix"/lib/zeva/* "$prefix"/bin/*; do
+  [[ -f $binary ]] || continue
+  if readelf -d "$binary" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qE '\[:|::|:\]'; then
+    echo "ci-consumer: $binary searches the current directory for libraries" >&2
+    exit 1
+  fi
+done
 "$prefix/bin/zeva-render" --scene dots --out "$work/installed-dots.png"
 
 # find_package

@@ -108,6 +108,48 @@ void announce_large(const Render_Options& o, bool stereo) {
                  o.width, o.height, pixels * 32 / (1024 * 1024));
 }
 
+// The pixels where a later picture differs from the first; reports the first one.
+size_t count_differences(const zp::Image& first, const zp::Image& later, int picture) {
+    size_t differing = 0;
+    for (int y = 0; y < first.height; ++y) {
+        for (int x = 0; x < first.width; ++x) {
+            const uint32_t a = first.pixel(x, y), b = later.pixel(x, y);
+            if (a == b) continue;
+            if (differing++ == 0)
+                std::fprintf(stderr,
+                             "zeva-render: picture %d differs from the first at (%d,%d): "
+                             "%08x instead of %08x\n",
+                             picture, x, y, unsigned(b), unsigned(a));
+        }
+    }
+    return differing;
+}
+
+// Draws the scene's picture `pictures` times on one device; the first is returned
+// and every later one must equal it.
+bool draw_pictures(const Scene& scene, HT_Device_Data* device, HWND window, int width, int height,
+                   int pictures, zp::Image& first) {
+    Scene_Context context{device, width, height};
+    bool same = true;
+    for (int k = 1; k <= pictures; ++k) {
+        device->begin_picture(nullptr);
+        scene.draw(context);
+        device->end_picture();
+        device->update(HT_Int_Rectangle{0, width - 1, 0, height - 1});
+        const zp::Image picture = picture_of(window, scene.stereo);
+        if (k == 1) {
+            first = picture;
+            continue;
+        }
+        const size_t differing = count_differences(first, picture, k);
+        if (differing == 0) continue;
+        std::fprintf(stderr, "zeva-render: scene %s, picture %d: %zu pixels differ\n",
+                     scene.name.c_str(), k, differing);
+        same = false;
+    }
+    return same;
+}
+
 }  // namespace
 
 const std::vector<Scene>& all_scenes() { return registry(); }
@@ -134,16 +176,14 @@ int render(const Scene& scene, const Render_Options& o) {
     device->establish();
     progress.end();
 
-    progress.begin("drawing scene " + scene.name);
-    Scene_Context context{device, o.width, o.height};
-    device->begin_picture(nullptr);
-    scene.draw(context);
-    device->end_picture();
-    device->update(HT_Int_Rectangle{0, o.width - 1, 0, o.height - 1});
+    progress.begin("drawing scene " + scene.name +
+                   (o.repeat > 1 ? " " + std::to_string(o.repeat) + " times" : ""));
+    zp::Image first;
+    const bool same = draw_pictures(scene, device, window, o.width, o.height, o.repeat, first);
     progress.end();
 
     progress.begin("writing " + o.out);
-    const bool written = zp::write_png(picture_of(window, scene.stereo), o.out);
+    const bool written = zp::write_png(first, o.out);
     progress.end();
     HI_Destroy_Device(device);
     ReleaseDC(window, dc);
@@ -152,6 +192,7 @@ int render(const Scene& scene, const Render_Options& o) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", o.out.c_str());
         return 1;
     }
+    if (!same) return 1;
     progress.total();
     std::printf("zeva-render: scene %s, %s, written to %s\n", scene.name.c_str(),
                 picture_size(o, scene.stereo).c_str(), o.out.c_str());

@@ -18,14 +18,18 @@ struct Option {
     Reader read;
 };
 
-std::string read_size(const char* text, int& size) {
+std::string read_count(const char* text, int& count, const char* unit, int most) {
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || v < 1 || v > max_size)
-        return "a whole number of pixels from 1 to " + std::to_string(max_size);
-    size = int(v);
+    if (end == text || *end != '\0' || errno == ERANGE || v < 1 || v > most)
+        return std::string("a whole number of ") + unit + " from 1 to " + std::to_string(most);
+    count = int(v);
     return {};
+}
+
+std::string read_size(const char* text, int& size) {
+    return read_count(text, size, "pixels", max_size);
 }
 
 const Option options[] = {
@@ -43,6 +47,8 @@ const Option options[] = {
      [](const char* v, Render_Options& o) { return read_size(v, o.width); }},
     {"--height", "H", "window height in pixels, 1 to 8192 (default 480)",
      [](const char* v, Render_Options& o) { return read_size(v, o.height); }},
+    {"--repeat", "N", "draw the picture N times on one device; each must equal the first",
+     [](const char* v, Render_Options& o) { return read_count(v, o.repeat, "pictures", max_repeat); }},
     {"--list", nullptr, "name the scenes and exit",
      [](const char*, Render_Options& o) {
          o.list = true;
@@ -76,7 +82,7 @@ bool fail(const std::string& message) {
 void print_help(std::FILE* to) {
     std::fprintf(to,
                  "usage: zeva-render --scene NAME --out FILE.png [--width W] [--height H] "
-                 "[--verbose]\n       zeva-render --list | --help\n\n"
+                 "[--repeat N] [--verbose]\n       zeva-render --list | --help\n\n"
                  "Renders a scene through the Reviv host and the ZEVA driver to a PNG file.\n\n");
     for (const Option& o : options) {
         const std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");

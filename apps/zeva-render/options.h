@@ -8,6 +8,7 @@
 struct Render_Options {
     std::string scene, out;
     int width = 640, height = 480;
+    int repeat = 1;  // pictures drawn on one device, each to equal the first
     bool list = false, help = false, verbose = false;
 };
 
@@ -18,5 +19,6 @@ void print_help(std::FILE* to);
 // checks on the output file made before rendering: empty when it can be written, else the reason
 std::string check_output(const std::string& path);
 
-// the largest width or height of a window
+// the largest width or height of a window, and the most pictures of one run
 constexpr int max_size = 8192;
+constexpr int max_repeat = 8192;
