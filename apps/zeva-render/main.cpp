@@ -63,7 +63,7 @@ zp::Image picture_of(HWND window, bool stereo) {
 
 // With --verbose each step is reported as it starts and with its time when it ends.
 class Progress {
-public:
+  public:
     explicit Progress(bool verbose) : verbose_(verbose), start_(Clock::now()) {}
     void begin(const std::string& step) {
         if (!verbose_) return;
@@ -77,7 +77,7 @@ public:
         if (verbose_) std::fprintf(stderr, "zeva-render: %.1f ms in all\n", since(start_));
     }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     static double since(Clock::time_point t) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -94,7 +94,8 @@ const Scene* find_scene(const std::string& name) {
 
 // the size of the written picture: a stereo scene puts its two eyes side by side
 std::string picture_size(const Render_Options& o, bool stereo) {
-    std::string size = std::to_string(stereo ? 2 * o.width : o.width) + "x" + std::to_string(o.height);
+    std::string size =
+        std::to_string(stereo ? 2 * o.width : o.width) + "x" + std::to_string(o.height);
     if (stereo)
         size += " (two eyes of " + std::to_string(o.width) + "x" + std::to_string(o.height) + ")";
     return size;
@@ -152,9 +153,13 @@ bool draw_pictures(const Scene& scene, HT_Device_Data* device, HWND window, int 
 
 }  // namespace
 
-const std::vector<Scene>& all_scenes() { return registry(); }
+const std::vector<Scene>& all_scenes() {
+    return registry();
+}
 
-Scene_Registration::Scene_Registration(Scene scene) { registry().push_back(std::move(scene)); }
+Scene_Registration::Scene_Registration(Scene scene) {
+    registry().push_back(std::move(scene));
+}
 
 // renders the scene and writes the picture; the process's exit status
 int render(const Scene& scene, const Render_Options& o) {

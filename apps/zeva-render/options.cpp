@@ -48,7 +48,9 @@ const Option options[] = {
     {"--height", "H", "window height in pixels, 1 to 8192 (default 480)",
      [](const char* v, Render_Options& o) { return read_size(v, o.height); }},
     {"--repeat", "N", "draw the picture N times on one device; each must equal the first",
-     [](const char* v, Render_Options& o) { return read_count(v, o.repeat, "pictures", max_repeat); }},
+     [](const char* v, Render_Options& o) {
+         return read_count(v, o.repeat, "pictures", max_repeat);
+     }},
     {"--list", nullptr, "name the scenes and exit",
      [](const char*, Render_Options& o) {
          o.list = true;
