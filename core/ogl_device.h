@@ -127,6 +127,7 @@ class OGL_Device : public HT_Device_Data {
     int light_state = 2;
     float ambient_cache[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     int max_lights = 0;
+    int max_texture_size = 0;  // GL_MAX_TEXTURE_SIZE; larger images go to the host
     int lights_on = 0;
     bool lighting_on = false, color_material_on = false;
     float diffuse_cache[4] = {}, ambient_cache_material[4] = {}, specular_cache[4] = {};

@@ -87,10 +87,14 @@ struct Tristrip_Case {
     bool lit;
     bool vertex_normals_usable;
     bool culling;
+    // the row must turn every triangle by its normals: lit, or culled by them unlit
+    bool by_normals() const { return lit || culling; }
 };
 
 // The row of the path table for the record's colours and normals; true when
 // it sent colours itself. A lit surface without usable normals draws nothing.
+// Unlit under culling, the row is the one that faces the triangles their normals
+// as lighting would, so that culling follows the normals and not the winding.
 template <class Step, class Host>
 bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tristrip_Case& c,
                        Step step, Host host) {
@@ -101,9 +105,10 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         host();
         return false;
     }
+    const bool by_normals = c.by_normals();
     if (g.vertex_rgb) {
         device.set_shade_model(GL_SMOOTH);
-        if (!c.lit || c.vertex_normals_usable) {
+        if (!by_normals || c.vertex_normals_usable) {
             draw_tristrip_arrays(device, tristrip, c.culling, c.lit, true, step);
             return true;
         }
@@ -116,14 +121,14 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
     }
     if (g.segment_rgb) {
         if (!tristrip_connectivity(tristrip)) return false;
-        if (!c.lit) {
+        if (!by_normals) {
             device.set_shade_model(GL_FLAT);
             draw_tristrip_emitter(device, tristrip, step,
                                   [](const int* list, const auto& h, const auto* p) {
                                       emit_segment_rgb(list, h.segment_rgb, p);
                                   });
         } else if (c.vertex_normals_usable) {
-            device.set_shade_model(GL_SMOOTH);
+            device.set_shade_model(c.lit ? GL_SMOOTH : GL_FLAT);
             draw_tristrip_emitter(
                 device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
                     emit_segment_rgb_vertex_normals(list, h.segment_normals, h.segment_rgb, p,
@@ -141,7 +146,7 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         }
         return true;
     }
-    if (!c.lit || c.vertex_normals_usable) {
+    if (!by_normals || c.vertex_normals_usable) {
         device.set_shade_model(c.lit ? GL_SMOOTH : GL_FLAT);
         draw_tristrip_arrays(device, tristrip, c.culling, c.lit, false, step);
     } else if (g.segment_normals) {
@@ -152,6 +157,21 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
                               });
     }
     return false;
+}
+
+// The whole surface once, unlit, in the current colour. Culled, it faces its triangles as the
+// surface's own pass does: by the cache cut to the vertex normals, or by the facet normals
+// where there are no vertex normals.
+template <class Step>
+void draw_contrast_pass(OGL_Device& device, const HT_Tristrip& tristrip, bool culling, Step step) {
+    if (!culling || tristrip->vertex_normals || !tristrip->segment_normals) {
+        draw_tristrip_arrays(device, tristrip, culling, false, false, step);
+        return;
+    }
+    draw_tristrip_emitter(device, tristrip, step,
+                          [](const int* list, const auto& h, const auto* p) {
+                              emit_segment_normals(list, h.segment_normals, p, nullptr);
+                          });
 }
 
 // Everything after the view and the cutting planes: culling, the contrast pass,
@@ -176,7 +196,7 @@ void draw_tristrip_body(OGL_Device& device, const HT_Rendition_Data& r, const HT
     if (pattern != HT_SOLID_FACE_PATTERN && (mode & 1)) {
         set_contrast_state(device, r,
                            [&] { select_polygon_stipple(device, HT_SOLID_FACE_PATTERN); });
-        draw_tristrip_arrays(device, tristrip, c.culling, false, false, step);
+        draw_contrast_pass(device, tristrip, c.culling, step);
     }
     select_polygon_stipple(device, (mode & 2) ? ~pattern : pattern);
     if (pattern != HT_SOLID_FACE_PATTERN) glEnable(GL_POLYGON_STIPPLE);

@@ -134,6 +134,31 @@ TEST_F(DcViewTest, BackgroundWithAClipRegionFillsOnlyInsideBoth) {
     EXPECT_TRUE(probe_pixel_rgba(50, 5, {0, 0, 0, 255}));
 }
 
+// Antialiasing switches blending on; the background must replace the pixels all the same,
+// whatever its alpha, and the next antialiased action blends again.
+TEST_F(DcViewTest, BackgroundWithAClipRegionPaintsUnderTheAntialiasBit) {
+    for (unsigned alpha : {0u, 128u, 255u}) {
+        SCOPED_TRACE("background alpha " + std::to_string(alpha));
+        HI_Modify_Colors(rendition)->window_color = rgb32(0, 0, 0);
+        HI_Clear_Window(device, &rendition);
+        HT_Rendition r = clipped_rendition(width, height, {0, width - 1, 0, height - 1});
+        const std::vector<HT_Point> square = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+        HI_Assign(HI_Modify_Window(r)->clip_region, HI_Make_Contour_Set(4, square.data()));
+        HI_Modify_Pattern_Style(r)->flags |= 2;
+        HI_Modify_Colors(r)->window_color = rgb32(0, 200, 100, alpha);
+        HI_Clear_Window(device, &r);
+        const std::vector<HT_Point> points = {{2, 2, 0}, {2, 8, 0}};
+        HI_Draw_DC_Polyline(device, &r, 2, points.data());
+        EXPECT_TRUE(ogl->blend_on) << "the polyline after it blends";
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        finish_picture();
+        EXPECT_TRUE(probe_rect_rgba(10, 10, 8, 8, {0, 200, 100, 255}));
+        EXPECT_TRUE(probe_pixel_rgba(30, 30, {0, 0, 0, 255})) << "outside the region";
+        begin_picture();
+        picture_open = true;
+    }
+}
+
 TEST_F(DcViewTest, RegionMaskIsReusedForTheSameRegionIdentity) {
     const std::vector<HT_Point> square = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
     HI_Assign(HI_Modify_Window(rendition)->clip_region, HI_Make_Contour_Set(4, square.data()));

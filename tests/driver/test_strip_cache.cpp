@@ -17,7 +17,7 @@ class StripCacheTest : public View3DTest {
 struct Orientation_Case {
     const char* what;
     std::vector<HT_Vector> vertex_normals;  // empty: facet normals only
-    std::vector<unsigned> indices;
+    std::vector<unsigned> indices;          // empty: not drawn from the cache
     std::vector<int> starts;
     bool visible;  // culled, the surface shows only where it faces the camera
 };
@@ -25,7 +25,8 @@ struct Orientation_Case {
 TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertices) {
     const HT_Vector t = toward_camera, a = away_from_camera, edge_on{1, 0, 0};
     const Orientation_Case cases[] = {
-        {"no vertex normals: the list as it is", {}, {0, 1, 2, 3}, {0}, true},
+        // the facet normals turn each triangle, as culling must follow them, so no cache
+        {"no vertex normals: drawn by the facet normals", {}, {}, {}, true},
         {"normals on the side of the first winding", {t, t, t, t}, {0, 1, 2, 3}, {0}, true},
         {"all normals reversed", {a, a, a, a}, {1, 0, 2, 1, 2, 3}, {0, 3}, false},
         {"the first triangle edge-on", {t, edge_on, t, t}, {2, 1, 3}, {0}, true},
@@ -47,11 +48,15 @@ TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertice
             strip->set_vertex_normals(c.vertex_normals.data());
         draw_culled(strip);
         const OGL_Strip_Cache* cache = strip_cache_of(strip);
-        ASSERT_NE(cache, nullptr);
-        EXPECT_EQ(cache->owner, ogl);
-        EXPECT_EQ(cache_indices(*cache), c.indices);
-        EXPECT_EQ(cache_starts(*cache), c.starts);
-        EXPECT_EQ(cache->facets, nullptr);
+        if (c.indices.empty()) {
+            EXPECT_EQ(cache, nullptr);
+        } else {
+            ASSERT_NE(cache, nullptr);
+            EXPECT_EQ(cache->owner, ogl);
+            EXPECT_EQ(cache_indices(*cache), c.indices);
+            EXPECT_EQ(cache_starts(*cache), c.starts);
+            EXPECT_EQ(cache->facets, nullptr);
+        }
         finish_picture();
         EXPECT_EQ(lit_pixel_count() > 0, c.visible);
         begin_picture();
