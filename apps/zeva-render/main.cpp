@@ -34,6 +34,14 @@ std::string driver_path() {
     return here + ZEVA_INSTALLED_DRIVER;
 }
 
+// a board that lists the extensions the platform emulates with real effect on pixels
+void offer_emulated_board(HWND window) {
+    zp::set_gl_strings(window, {std::nullopt, std::nullopt,
+                                std::string("GL_EXT_bgra GL_KTX_buffer_region "
+                                            "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays")});
+    zp::emulate_board_extensions(window, true);
+}
+
 std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
     std::vector<PIXELFORMATDESCRIPTOR> formats;
     for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
@@ -173,9 +181,11 @@ int render(const Scene& scene, const Render_Options& o) {
     }
     progress.end();
     progress.begin("establishing a " + std::to_string(o.width) + "x" + std::to_string(o.height) +
-                   (scene.stereo ? " stereo" : "") + " window");
+                   (scene.stereo ? " stereo" : "") + " window" +
+                   (o.emulated_board ? " on the emulated board" : ""));
     HWND window = scene.stereo ? zp::create_window(o.width, o.height, stereo_formats())
                                : zp::create_window(o.width, o.height);
+    if (o.emulated_board) offer_emulated_board(window);
     HDC dc = GetDC(window);
     HI_Attach_Window(device, window, dc, o.width, o.height);
     device->establish();

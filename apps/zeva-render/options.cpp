@@ -51,6 +51,15 @@ const Option options[] = {
      [](const char* v, Render_Options& o) {
          return read_count(v, o.repeat, "pictures", max_repeat);
      }},
+    {"--board", "KIND",
+     "plain: Mesa's extensions (default); emulated: the board's buffer region and facet "
+     "extensions too, as the platform emulates them",
+     [](const char* v, Render_Options& o) {
+         if (std::strcmp(v, "plain") && std::strcmp(v, "emulated"))
+             return std::string("plain or emulated");
+         o.emulated_board = !std::strcmp(v, "emulated");
+         return std::string();
+     }},
     {"--list", nullptr, "name the scenes and exit",
      [](const char*, Render_Options& o) {
          o.list = true;
@@ -84,7 +93,7 @@ bool fail(const std::string& message) {
 void print_help(std::FILE* to) {
     std::fprintf(to,
                  "usage: zeva-render --scene NAME --out FILE.png [--width W] [--height H] "
-                 "[--repeat N] [--verbose]\n       zeva-render --list | --help\n\n"
+                 "[--repeat N] [--board KIND] [--verbose]\n       zeva-render --list | --help\n\n"
                  "Renders a scene through the Reviv host and the ZEVA driver to a PNG file.\n\n");
     for (const Option& o : options) {
         const std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");

@@ -10,6 +10,7 @@ struct Render_Options {
     int width = 640, height = 480;
     int repeat = 1;  // pictures drawn on one device, each to equal the first
     bool list = false, help = false, verbose = false;
+    bool emulated_board = false;  // the board's extensions the platform emulates are offered
 };
 
 // false after a message on stderr naming the bad argument
