@@ -24,6 +24,11 @@ apitrace         command apitrace
 apitrace         command eglretrace
 imagemagick      command compare
 imagemagick      command convert
+clang            command clang
+libclang-rt-14-dev file  /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+libassimp-dev    header  assimp/Importer.hpp
+assimp-testmodels file   /usr/share/assimp/models
+libmeshoptimizer-dev header meshoptimizer.h
 "
 
 arch=$(gcc -print-multiarch 2>/dev/null || dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "options.h"
 #include "scene.h"
+#ifdef ZEVA_MODELS
+#include "model.h"
+#endif
 
 namespace {
 
@@ -26,6 +30,8 @@ std::string program_directory() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
+}  // namespace
+
 // the driver beside the program in the build tree, under lib/zeva/ when installed
 std::string driver_path() {
     const std::string here = program_directory();
@@ -33,6 +39,8 @@ std::string driver_path() {
     if (access(beside.c_str(), R_OK) == 0) return beside;
     return here + ZEVA_INSTALLED_DRIVER;
 }
+
+namespace {
 
 // a board that lists the extensions the platform emulates with real effect on pixels
 void offer_emulated_board(HWND window) {
@@ -42,18 +50,9 @@ void offer_emulated_board(HWND window) {
     zp::emulate_board_extensions(window, true);
 }
 
-std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
-    std::vector<PIXELFORMATDESCRIPTOR> formats;
-    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
-        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
-    return formats;
-}
+}  // namespace
 
-// the presented picture; for a stereo window the left eye, then the right one beside it
-zp::Image picture_of(HWND window, bool stereo) {
-    const zp::Image left = zp::read_color(window);
-    if (!stereo) return left;
-    const zp::Image right = zp::read_color(window, zp::Buffer::front_right);
+zp::Image side_by_side(const zp::Image& left, const zp::Image& right) {
     zp::Image both;
     both.width = 2 * left.width;
     both.height = left.height;
@@ -68,6 +67,17 @@ zp::Image picture_of(HWND window, bool stereo) {
     }
     return both;
 }
+
+// a whole number from 1 to max_size
+bool parse_size(const char* text, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || end == text || *end != '\0' || v < 1 || v > max_size) return false;
+    value = int(v);
+    return true;
+}
+
+namespace {
 
 // With --verbose each step is reported as it starts and with its time when it ends.
 class Progress {
@@ -115,6 +125,20 @@ void announce_large(const Render_Options& o, bool stereo) {
     if (pixels < 4096.0 * 4096.0) return;
     std::fprintf(stderr, "zeva-render: %dx%d is large: rendering takes seconds and up to %.0f MB\n",
                  o.width, o.height, pixels * 32 / (1024 * 1024));
+}
+
+std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
+    std::vector<PIXELFORMATDESCRIPTOR> formats;
+    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
+        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
+    return formats;
+}
+
+// the presented picture; for a stereo window the left eye, then the right one beside it
+zp::Image picture_of(HWND window, bool stereo) {
+    const zp::Image left = zp::read_color(window);
+    if (!stereo) return left;
+    return side_by_side(left, zp::read_color(window, zp::Buffer::front_right));
 }
 
 // The pixels where a later picture differs from the first; reports the first one.
@@ -215,6 +239,9 @@ int render(const Scene& scene, const Render_Options& o) {
 }
 
 int main(int argc, char** argv) {
+#ifdef ZEVA_MODELS
+    if (const int code = run_model_job(argc, argv); code >= 0) return code;
+#endif
     Render_Options options;
     if (!parse_options(argc, argv, options)) return 2;
     if (options.help) {
