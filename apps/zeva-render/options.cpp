@@ -60,6 +60,25 @@ const Option options[] = {
          o.emulated_board = !std::strcmp(v, "emulated");
          return std::string();
      }},
+    {"--model", "FILE", "render a model file (OBJ, PLY, STL, glTF ...) instead of a scene",
+     [](const char* v, Render_Options& o) {
+         o.model = v;
+         return std::string();
+     }},
+    {"--frames", "N", "with --model: N pictures turning the camera once around, with the rates",
+     [](const char* v, Render_Options& o) {
+         return read_count(v, o.frames, "pictures", max_repeat);
+     }},
+    {"--stereo", nullptr, "with --model: both eyes side by side (the file is 2W wide)",
+     [](const char*, Render_Options& o) {
+         o.stereo = true;
+         return std::string();
+     }},
+    {"--anaglyph", nullptr, "with --model: both eyes in one red and cyan picture",
+     [](const char*, Render_Options& o) {
+         o.stereo = o.anaglyph = true;
+         return std::string();
+     }},
     {"--list", nullptr, "name the scenes and exit",
      [](const char*, Render_Options& o) {
          o.list = true;
@@ -88,13 +107,31 @@ bool fail(const std::string& message) {
     return false;
 }
 
+// a scene or a model; the model's options only with a model
+bool check_combination(Render_Options& o) {
+    if (!o.model.empty()) {
+        if (!o.scene.empty()) return fail("--scene and --model exclude each other");
+        if (o.repeat > 1) return fail("--repeat is for scenes; --frames turns a model");
+        if (o.out.empty()) o.out = "zeva.png";
+        return true;
+    }
+    if (o.frames > 1 || o.stereo) return fail("--frames, --stereo and --anaglyph need --model");
+    if (o.scene.empty()) return fail("--scene NAME or --model FILE is needed");
+    if (o.out.empty()) return fail("--out FILE.png is needed");
+    return true;
+}
+
 }  // namespace
 
 void print_help(std::FILE* to) {
     std::fprintf(to,
                  "usage: zeva-render --scene NAME --out FILE.png [--width W] [--height H] "
-                 "[--repeat N] [--board KIND] [--verbose]\n       zeva-render --list | --help\n\n"
-                 "Renders a scene through the Reviv host and the ZEVA driver to a PNG file.\n\n");
+                 "[--repeat N] [--board KIND] [--verbose]\n"
+                 "       zeva-render --model FILE [--out FILE.png] [--width W] [--height H] "
+                 "[--frames N] [--stereo | --anaglyph]\n"
+                 "       zeva-render --list | --help\n\n"
+                 "Renders a scene or a model file through the Reviv host and the ZEVA driver to a "
+                 "PNG file.\n\n");
     for (const Option& o : options) {
         const std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
         std::fprintf(to, "  %-18s %s\n", head.c_str(), o.help);
@@ -115,9 +152,7 @@ bool parse_options(int argc, char** argv, Render_Options& result) {
             return fail(std::string(option->name) + " " + value + ": must be " + wrong);
     }
     if (result.help || result.list) return true;
-    if (result.scene.empty()) return fail("--scene NAME is needed");
-    if (result.out.empty()) return fail("--out FILE.png is needed");
-    return true;
+    return check_combination(result);
 }
 
 std::string check_output(const std::string& path) {
