@@ -28,29 +28,38 @@ std::string read_count(const char* text, int& count, const char* unit, int most)
     return {};
 }
 
-std::string read_size(const char* text, int& size) {
-    return read_count(text, size, "pixels", max_size);
+template <std::string Render_Options::*field>
+std::string set_text(const char* value, Render_Options& o) {
+    o.*field = value;
+    return {};
+}
+
+template <bool Render_Options::*field>
+std::string set_flag(const char*, Render_Options& o) {
+    o.*field = true;
+    return {};
+}
+
+template <int Render_Options::*field>
+std::string set_pixels(const char* value, Render_Options& o) {
+    return read_count(value, o.*field, "pixels", max_size);
+}
+
+template <int Render_Options::*field>
+std::string set_pictures(const char* value, Render_Options& o) {
+    return read_count(value, o.*field, "pictures", max_repeat);
 }
 
 const Option options[] = {
     {"--scene", "NAME", "the scene to render (--list names them)",
-     [](const char* v, Render_Options& o) {
-         o.scene = v;
-         return std::string();
-     }},
-    {"--out", "FILE.png", "the PNG file to write",
-     [](const char* v, Render_Options& o) {
-         o.out = v;
-         return std::string();
-     }},
+     set_text<&Render_Options::scene>},
+    {"--out", "FILE.png", "the PNG file to write", set_text<&Render_Options::out>},
     {"--width", "W", "window width in pixels, 1 to 8192 (default 640; a stereo scene writes 2W)",
-     [](const char* v, Render_Options& o) { return read_size(v, o.width); }},
+     set_pixels<&Render_Options::width>},
     {"--height", "H", "window height in pixels, 1 to 8192 (default 480)",
-     [](const char* v, Render_Options& o) { return read_size(v, o.height); }},
+     set_pixels<&Render_Options::height>},
     {"--repeat", "N", "draw the picture N times on one device; each must equal the first",
-     [](const char* v, Render_Options& o) {
-         return read_count(v, o.repeat, "pictures", max_repeat);
-     }},
+     set_pictures<&Render_Options::repeat>},
     {"--board", "KIND",
      "plain: Mesa's extensions (default); emulated: the board's buffer region and facet "
      "extensions too, as the platform emulates them",
@@ -61,39 +70,20 @@ const Option options[] = {
          return std::string();
      }},
     {"--model", "FILE", "render a model file (OBJ, PLY, STL, glTF ...) instead of a scene",
-     [](const char* v, Render_Options& o) {
-         o.model = v;
-         return std::string();
-     }},
+     set_text<&Render_Options::model>},
     {"--frames", "N", "with --model: N pictures turning the camera once around, with the rates",
-     [](const char* v, Render_Options& o) {
-         return read_count(v, o.frames, "pictures", max_repeat);
-     }},
+     set_pictures<&Render_Options::frames>},
     {"--stereo", nullptr, "with --model: both eyes side by side (the file is 2W wide)",
-     [](const char*, Render_Options& o) {
-         o.stereo = true;
-         return std::string();
-     }},
+     set_flag<&Render_Options::stereo>},
     {"--anaglyph", nullptr, "with --model: both eyes in one red and cyan picture",
      [](const char*, Render_Options& o) {
          o.stereo = o.anaglyph = true;
          return std::string();
      }},
-    {"--list", nullptr, "name the scenes and exit",
-     [](const char*, Render_Options& o) {
-         o.list = true;
-         return std::string();
-     }},
+    {"--list", nullptr, "name the scenes and exit", set_flag<&Render_Options::list>},
     {"--verbose", nullptr, "report each step with its time on stderr",
-     [](const char*, Render_Options& o) {
-         o.verbose = true;
-         return std::string();
-     }},
-    {"--help", nullptr, "show this help and exit",
-     [](const char*, Render_Options& o) {
-         o.help = true;
-         return std::string();
-     }},
+     set_flag<&Render_Options::verbose>},
+    {"--help", nullptr, "show this help and exit", set_flag<&Render_Options::help>},
 };
 
 const Option* find_option(const char* name) {
