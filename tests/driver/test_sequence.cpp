@@ -230,6 +230,12 @@ std::vector<Sequence_Case> clip_cases() {
              HI_Draw_3D_Polygon(c.device, &c.rendition, &p);
          },
          whole_window_dc},
+        {"dc_polygon_after_a_2d_polygon_under_a_region_on_a_16_bit_board",
+         region_under_small_clip,
+         [](Sequence_Context& c) { draw_2d_box(c, c.rendition, 0, 0, 64, 48, black); },
+         whole_window_dc,
+         false,
+         {make_pfd(board_flags, 16, 16, 8)}},
         {"empty_clip_after_a_clip",
          {},
          [](Sequence_Context& c) {
