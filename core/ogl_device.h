@@ -141,6 +141,7 @@ class OGL_Device : public HT_Device_Data {
          has_facet_normal = false, has_facet_arrays = false;
     bool facet_normal_array_on = false, facet_color_array_on = false;
     bool has_ext_bgra = false, has_bgra_colors = false;
+    bool has_multi_draw = false;  // GL_EXT_multi_draw_arrays
     bool stereo_pass = false;
     bool left_eye = true;
     bool back_buffer_selected = true;

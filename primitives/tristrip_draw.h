@@ -4,6 +4,7 @@
 // host draws data the driver does not.
 #pragma once
 
+#include "core/extensions.h"
 #include "pipeline/lighting.h"
 #include "pipeline/strip_cache.h"
 #include "primitives/draw_3d.h"
@@ -46,6 +47,23 @@ inline void set_tristrip_arrays(OGL_Device& device, const HT_Segment_Set_Data& g
     if (colors) glColorPointer(3, GL_FLOAT, 0, g.vertex_rgb);
 }
 
+// A cached strip set, last strip first: one call where the board draws many
+// strips at once, otherwise one call per strip.
+inline void draw_strip_set(const OGL_Device& device, const OGL_Strip_Cache& cache) {
+    if (device.has_multi_draw && cache.draw_counts) {
+        device.extension_entry_points.glMultiDrawElementsEXT(GL_TRIANGLE_STRIP, cache.draw_counts,
+                                                             GL_UNSIGNED_INT, cache.draw_starts,
+                                                             cache.strip_count);
+        return;
+    }
+    int end = cache.index_count;
+    for (int i = cache.strip_count - 1; i >= 0; --i) {
+        const int start = cache.strip_starts[i];
+        glDrawElements(GL_TRIANGLE_STRIP, end - start, GL_UNSIGNED_INT, cache.indices + start);
+        end = start;
+    }
+}
+
 // One natural strip with glDrawArrays; otherwise the strip cache, last strip
 // first. Under culling the cache's strips face their vertex normals, so it is
 // used for a natural strip too. The arrays are pointed after the cache exists,
@@ -63,14 +81,7 @@ void draw_tristrip_arrays(OGL_Device& device, const HT_Tristrip& tristrip, bool 
     const OGL_Strip_Cache* cache = device_strip_cache(device, tristrip, OGL_TRIANGLE_STRIPS, false);
     if (!cache) return;
     set_tristrip_arrays(device, *tristrip.data, normals, colors);
-    step([cache] {
-        int end = cache->index_count;
-        for (int i = cache->strip_count - 1; i >= 0; --i) {
-            const int start = cache->strip_starts[i];
-            glDrawElements(GL_TRIANGLE_STRIP, end - start, GL_UNSIGNED_INT, cache->indices + start);
-            end = start;
-        }
-    });
+    step([&device, cache] { draw_strip_set(device, *cache); });
 }
 
 // An emitter over the strip list, with the record's points in their precision.

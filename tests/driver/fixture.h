@@ -56,7 +56,7 @@ inline void set_option(HT_Device_Data* device, const char* name, bool value) {
 }
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int width = 64;
     static constexpr int height = 48;
 
@@ -79,6 +79,9 @@ protected:
     void end_picture() { device->end_picture(); }
     // ends the picture, presents it and reads the front buffer
     void finish_picture();
+    // the board as it is but without one extension: establishes again (in a new picture when
+    // one was open)
+    void drop_extension(const std::string& name);
 
     bool probe_pixel_rgba(int x, int y, RGBA expected);
     bool probe_rect_rgba(int x, int y, int w, int h, RGBA expected);
@@ -110,3 +113,6 @@ class ManualDriverTest : public DriverTest {
 };
 
 std::string driver_path();
+
+// an extension string (blank-separated) without one of its tokens
+std::string extensions_without(const char* listed, const std::string& name);
