@@ -7,8 +7,17 @@
 #include <reviv/reviv.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/scratch_buffer.h"
+
+// What eye space holds of a loaded light, in world coordinates, so that its
+// position and axis can be sent again under another view.
+struct OGL_Loaded_Light {
+    GLenum number;
+    int type;
+    HT_Point position, direction;
+};
 
 struct OGL_Line_Stipple {
     int factor;
@@ -21,7 +30,7 @@ struct OGL_Stipple {
 };
 
 class OGL_Device : public HT_Device_Data {
-public:
+  public:
     OGL_Device();
     ~OGL_Device() override;
     OGL_Device(const OGL_Device&) = delete;
@@ -97,7 +106,8 @@ public:
     GLenum shade_model = GL_FLAT;
     GLenum front_face = GL_CCW;
     GLenum front_face_saved = GL_CCW;
-    bool stencil_test_on = false, blend_on = false, point_smooth_on = false, polygon_offset_on = false;
+    bool stencil_test_on = false, blend_on = false, point_smooth_on = false,
+         polygon_offset_on = false;
     int polygon_offset_units = 0;
     int polygon_stipple = 64;
     int line_stipple = 0;
@@ -113,10 +123,16 @@ public:
     int max_clip_planes = 0;
     int clip_plane_count = 0;
     bool cutting_active = false;
+    // the loaded planes as OpenGL takes them, and the window whose view put them in eye space
+    std::vector<HT_Plane_D> loaded_planes;
+    int cutting_view_id = 0;
     int light_state = 2;
     float ambient_cache[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     int max_lights = 0;
     int lights_on = 0;
+    // the loaded lights' geometry, and the window whose view put it in eye space
+    std::vector<OGL_Loaded_Light> loaded_lights;
+    int light_view_id = 0;
     bool lighting_on = false, color_material_on = false;
     float diffuse_cache[4] = {}, ambient_cache_material[4] = {}, specular_cache[4] = {};
     float gloss_cache = 0.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/extensions.h"
+#include "pipeline/lighting.h"
 #include "pipeline/view_3d.h"
 
 namespace {
@@ -106,11 +107,16 @@ bool set_stereo_view(OGL_Device& device, const HT_Rendition& rendition, bool fac
     return true;
 }
 
+// Planes and lights live in eye space: in use, they follow the eye.
 void switch_eye(OGL_Device& device) {
     device.left_eye = !device.left_eye;
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(device.left_eye ? device.left_modelview : device.right_modelview);
     glDrawBuffer(eye_buffer(device));
+    const HT_Rendition& eye = current_eye_rendition(device);
+    if (!eye.data) return;
+    planes_follow_view(device, *eye->window);
+    lights_follow_view(device, *eye->window);
 }
 
 void begin_stereo(OGL_Device& device, const HT_Rendition& rendition) {
