@@ -72,6 +72,10 @@ class OGL_Device : public HT_Device_Data {
     void scissor_off();
     void lighting_off();
     void select_back_buffer();
+    // every draw-buffer choice of the driver goes through here (eye_depth.cpp)
+    void select_draw_buffer(GLenum buffer);
+    void clear_other_eye_depth(const HT_Int_Rectangle& box);
+    void follow_eye_depth(int eye);
     void set_shade_model(GLenum mode);
     void set_front_face(GLenum mode);
     void set_cull_face_mode(GLenum mode);
@@ -154,6 +158,10 @@ class OGL_Device : public HT_Device_Data {
     HT_Rendition left_rendition, right_rendition;
     HT_Camera left_camera, right_camera;
     float left_modelview[16] = {}, right_modelview[16] = {};
+    // one depth buffer serves both eyes: it holds depth_eye's (0 left, 1 right)
+    // while the other eye's waits here (eye_depth.cpp)
+    int depth_eye = 0;
+    std::vector<GLfloat> eye_depth[2];
 };
 
 // Mirrored capabilities and client arrays: compare, store, call.

@@ -51,7 +51,9 @@ void OGL_Device::set_scissor(const HT_Int_Rectangle& rect) {
     glScissor(rect.left, rect.bottom, rect.right - rect.left + 1, rect.top - rect.bottom + 1);
 }
 
-void OGL_Device::scissor_off() { ogl_enable(scissor_test_on, GL_SCISSOR_TEST, false); }
+void OGL_Device::scissor_off() {
+    ogl_enable(scissor_test_on, GL_SCISSOR_TEST, false);
+}
 
 void OGL_Device::lighting_off() {
     if (!lighting_on) return;
@@ -67,7 +69,7 @@ void OGL_Device::lighting_off() {
 void OGL_Device::select_back_buffer() {
     if (stereo_pass || back_buffer_selected) return;
     back_buffer_selected = true;
-    glDrawBuffer(GL_BACK);
+    select_draw_buffer(GL_BACK);
 }
 
 void OGL_Device::set_shade_model(GLenum mode) {
@@ -122,6 +124,8 @@ void OGL_Device::set_depth_test(bool on) {
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
+    // depth now counts for the eye being drawn
+    if (on && stereo_on && !back_buffer_selected) follow_eye_depth(left_eye ? 0 : 1);
 }
 
 // The planes stay loaded while disabled; only the switches go off.

@@ -1,0 +1,156 @@
+// Each eye of a stereo picture is the mono picture of that eye's camera: with
+// hidden surfaces, surfaces overlapping at different depths, cutting planes and
+// lights, from the first picture of a device to the later ones. The eye cameras
+// are built here from the host's camera operations, and the mono pictures drawn
+// on a fresh mono device.
+#include <functional>
+
+#include "test_stereo_support.h"
+#include "test_tristrip_support.h"
+
+namespace {
+
+void draw_polygon(HT_Device_Data* device, const HT_Rendition& r, const std::vector<HT_Point>& p) {
+    const HT_Polygon polygon = make_geometry<HT_Polygon>(p);
+    HI_Draw_3D_Polygon(device, &r, &polygon);
+}
+
+HT_Rendition colored(const HT_Rendition& r, HT_RGB32 color) {
+    HT_Rendition out = r;
+    HI_Modify_Colors(out)->color = color;
+    return out;
+}
+
+// A matte surface lit by a point light just in front of it: how the light falls
+// depends on where each eye's view puts the light.
+void draw_point_lit_surface(HT_Device_Data* device, const HT_Rendition& base) {
+    HT_Rendition r = colored(base, rgb32(240, 200, 120));
+    set_lights(r, {HI_Make_Light(HT_LIGHT_AMBIENT, {0.3f, 0.3f, 0.3f}, {}),
+                   HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {0.3f, 0, 0.7f})});
+    set_material(r, matte());
+    const std::vector<HT_Point> p = zigzag(8, -1.2f, 0.8f, -0.8f, 0.8f, 1);
+    HT_Tristrip t = make_tristrip(p);
+    t->set_vertex_normals(same_normals(p.size(), toward_camera).data());
+    HI_Draw_3D_Tristrip(device, &r, &t);
+}
+
+struct Eye_Case {
+    const char* name;
+    std::function<void(HT_Device_Data*, const HT_Rendition&)> draw;
+};
+
+const Eye_Case eye_cases[] = {
+    // each eye sees the near card in front of a part of the far one that the
+    // other eye sees elsewhere
+    {"near_card_then_far_card",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.3f, 0));
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+     }},
+    {"far_card_then_near_card",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.3f, 0));
+     }},
+    {"lines_markers_strips_and_areas_through_each_other",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         const HT_Polyline line = make_geometry<HT_Polyline>({{-1.5f, -0.5f, -1}, {1.5f, 0.5f, 6}});
+         const HT_Rendition orange_r = colored(r, rgb32(255, 128, 0));
+         HI_Draw_3D_Polyline(d, &orange_r, &line);
+         draw_polygon(d, colored(r, blue), square(-0.3f, 0.2f, 0.6f, 2));
+         const HT_Polytriangle triangles =
+             make_geometry<HT_Polytriangle>({{-1, -1, 3}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 3}});
+         const HT_Rendition yellow_r = colored(r, yellow);
+         HI_Draw_3D_Polytriangle(d, &yellow_r, &triangles);
+         std::vector<HT_Point> dots;
+         for (int k = 0; k < 40; ++k)
+             dots.push_back({-1.0f + 0.05f * float(k), 0.1f, float(k) / 8});
+         const HT_Polymarker markers = make_geometry<HT_Polymarker>(dots);
+         const HT_Rendition white_r = colored(r, rgb32(255, 255, 255));
+         HI_Draw_3D_Polymarker(d, &white_r, &markers);
+     }},
+    {"lit_surface_behind_a_card",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_point_lit_surface(d, r);
+         draw_polygon(d, colored(r, green), square(-0.4f, 0.3f, 0.25f, -0.5f));
+     }},
+    {"cut_by_a_plane",
+     [](HT_Device_Data* d, const HT_Rendition& base) {
+         // the host cuts away x > 0.2 (z / 4)
+         HT_Rendition r = base;
+         set_planes(r, {{1, 0, -0.25, -0.2}});
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+     }},
+};
+
+void PrintTo(const Eye_Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Stereo_Setting setting{5, 0.5f};
+
+// The eye's camera from the host's camera operations: turned by the angle the
+// eye offset makes at the eye distance, moved sideways by what convergence leaves.
+HT_Camera eye_camera(Eye eye) {
+    HT_Camera camera = make_camera({});
+    camera.convert_to_double();
+    auto* c = static_cast<HT_Camera_Double_Data*>(camera.data);
+    const double sign = eye == Eye::left ? -1.0 : 1.0;
+    c->set_obliquity({sign * setting.turn(), 0});
+    c->dolly({-sign * setting.dolly(), 0, 0});
+    return camera;
+}
+
+class StereoEyesTest : public StereoTest, public testing::WithParamInterface<Eye_Case> {
+  protected:
+    HT_Rendition stereo_view() {
+        HT_Rendition r = stereo_rendition(setting);
+        r.set_camera(make_camera({}), false);
+        return r;
+    }
+
+    // the case alone, drawn through the eye's camera on a fresh mono device
+    zp::Image mono_picture(Eye eye) {
+        close_device();
+        use_formats({});
+        open_device();
+        begin_picture();
+        picture_open = true;
+        clear();
+        HT_Rendition r = HI_Make_Rendition(width, height);
+        r.set_camera(eye_camera(eye), false);
+        GetParam().draw(device, r);
+        finish_picture();
+        return front;
+    }
+};
+
+TEST_P(StereoEyesTest, EachEyeIsTheMonoPictureOfItsCameraInEveryPicture) {
+    constexpr int pictures = 3;
+    std::vector<zp::Image> eyes[2];
+    for (int k = 0; k < pictures; ++k) {
+        GetParam().draw(device, stereo_view());
+        finish_stereo_picture();
+        eyes[0].push_back(left_image);
+        eyes[1].push_back(right_image);
+        next_picture();
+    }
+    for (Eye eye : {Eye::left, Eye::right}) {
+        SCOPED_TRACE(eye_name(eye));
+        const zp::Image mono = mono_picture(eye);
+        ASSERT_GT(lit_pixel_count(), 200) << "the case shows in the mono picture";
+        for (int k = 0; k < pictures; ++k) {
+            SCOPED_TRACE(testing::Message() << "picture " << k + 1);
+            front = eyes[eye == Eye::left ? 0 : 1][size_t(k)];
+            EXPECT_TRUE(front_matches(mono));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stereo, StereoEyesTest, testing::ValuesIn(eye_cases),
+                         [](const testing::TestParamInfo<Eye_Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
