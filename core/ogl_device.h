@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/extensions.h"
 #include "core/scratch_buffer.h"
 
 // What eye space holds of a loaded light, in world coordinates, so that its
@@ -23,6 +24,8 @@ struct OGL_Line_Stipple {
     int factor;
     uint16_t pattern;
 };
+
+class OGL_Region_Image;
 
 // One OpenGL polygon stipple: 32 rows of 4 bytes, first row first.
 struct OGL_Stipple {
@@ -89,6 +92,9 @@ class OGL_Device : public HT_Device_Data {
     // per-draw helpers shared by the actions
     void use_vertex_array_only();
 
+    // destruction: the live region images become inert, deferred regions are dropped
+    void orphan_region_images();
+
     // fields, in the device's documented order
     HDC dc = nullptr;
     HPALETTE dc_palette = nullptr;
@@ -116,7 +122,10 @@ class OGL_Device : public HT_Device_Data {
     int polygon_stipple = 64;
     int line_stipple = 0;
     int line_width = 1;
-    int scissor_box[4] = {0, 0, 0, 0};  // left, right, bottom, top
+    // left, right, bottom, top as sent; an empty box is sent as {0, -1, 0, -1}, so the
+    // reset value, empty in another way, matches no box a request can give
+    static constexpr int unknown_scissor_box[4] = {1, 0, 1, 0};
+    int scissor_box[4] = {1, 0, 1, 0};
     bool cull_face_on = false;
     GLenum cull_face_mode = GL_BACK;
     bool scissor_test_on = false;
@@ -162,6 +171,14 @@ class OGL_Device : public HT_Device_Data {
     // while the other eye's waits here (eye_depth.cpp)
     int depth_eye = 0;
     std::vector<GLfloat> eye_depth[2];
+
+    // The entry points of this device's context, which only establish writes (device lock
+    // held): another device's establish never touches them.
+    OGL_Extension_Entry_Points extension_entry_points = extension_defaults;
+    // The region images made here that are still alive, and the regions of those that died
+    // while another thread held the device lock; both under the region images' own lock.
+    std::vector<OGL_Region_Image*> live_region_images;
+    std::vector<GLuint> deferred_regions;
 };
 
 // Mirrored capabilities and client arrays: compare, store, call.

@@ -19,7 +19,8 @@ std::vector<Scene>& registry() {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: zeva-render --scene NAME --out FILE.png [--width W] [--height H]\n"
+                 "usage: zeva-render --scene NAME --out FILE.png [--width W] [--height H] "
+                 "[--repeat N]\n"
                  "       zeva-render --list\n");
     return 2;
 }
@@ -69,6 +70,48 @@ bool parse_size(const char* text, int& value) {
     return true;
 }
 
+// The pixels where a later picture differs from the first; reports the first one.
+size_t count_differences(const zp::Image& first, const zp::Image& later, int picture) {
+    size_t differing = 0;
+    for (int y = 0; y < first.height; ++y) {
+        for (int x = 0; x < first.width; ++x) {
+            const uint32_t a = first.pixel(x, y), b = later.pixel(x, y);
+            if (a == b) continue;
+            if (differing++ == 0)
+                std::fprintf(stderr,
+                             "zeva-render: picture %d differs from the first at (%d,%d): "
+                             "%08x instead of %08x\n",
+                             picture, x, y, unsigned(b), unsigned(a));
+        }
+    }
+    return differing;
+}
+
+// Draws the scene's picture `pictures` times on one device; the first is returned
+// and every later one must equal it.
+bool draw_pictures(const Scene& scene, HT_Device_Data* device, HWND window, int width, int height,
+                   int pictures, zp::Image& first) {
+    Scene_Context context{device, width, height};
+    bool same = true;
+    for (int k = 1; k <= pictures; ++k) {
+        device->begin_picture(nullptr);
+        scene.draw(context);
+        device->end_picture();
+        device->update(HT_Int_Rectangle{0, width - 1, 0, height - 1});
+        const zp::Image picture = picture_of(window, scene.stereo);
+        if (k == 1) {
+            first = picture;
+            continue;
+        }
+        const size_t differing = count_differences(first, picture, k);
+        if (differing == 0) continue;
+        std::fprintf(stderr, "zeva-render: scene %s, picture %d: %zu pixels differ\n",
+                     scene.name.c_str(), k, differing);
+        same = false;
+    }
+    return same;
+}
+
 }  // namespace
 
 const std::vector<Scene>& all_scenes() { return registry(); }
@@ -77,7 +120,7 @@ Scene_Registration::Scene_Registration(Scene scene) { registry().push_back(std::
 
 int main(int argc, char** argv) {
     std::string scene_name, out;
-    int width = 640, height = 480;
+    int width = 640, height = 480, pictures = 1;
     for (int i = 1; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--list")) {
@@ -92,6 +135,8 @@ int main(int argc, char** argv) {
             if (!parse_size(argv[++i], width)) return usage();
         } else if (!std::strcmp(argv[i], "--height") && has_value) {
             if (!parse_size(argv[++i], height)) return usage();
+        } else if (!std::strcmp(argv[i], "--repeat") && has_value) {
+            if (!parse_size(argv[++i], pictures)) return usage();
         } else {
             return usage();
         }
@@ -116,13 +161,9 @@ int main(int argc, char** argv) {
     HI_Attach_Window(device, window, dc, width, height);
     device->establish();
 
-    Scene_Context context{device, width, height};
-    device->begin_picture(nullptr);
-    scene->draw(context);
-    device->end_picture();
-    device->update(HT_Int_Rectangle{0, width - 1, 0, height - 1});
-
-    const bool written = zp::write_png(picture_of(window, scene->stereo), out);
+    zp::Image first;
+    const bool same = draw_pictures(*scene, device, window, width, height, pictures, first);
+    const bool written = zp::write_png(first, out);
     HI_Destroy_Device(device);
     ReleaseDC(window, dc);
     zp::destroy_window(window);
@@ -130,6 +171,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", out.c_str());
         return 1;
     }
+    if (!same) return 1;
     std::printf("zeva-render: scene %s, %dx%d, written to %s\n", scene->name.c_str(), width, height,
                 out.c_str());
     return 0;
