@@ -73,7 +73,9 @@ struct Share_Case {
     const char* load_call;
 };
 
-void PrintTo(const Share_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Share_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Share_Case share_cases[] = {
     {"LightList", give_lights,

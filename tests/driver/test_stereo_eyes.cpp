@@ -52,6 +52,12 @@ const Eye_Case eye_cases[] = {
          draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
          draw_polygon(d, colored(r, green), square(0.3f, 0, 0.3f, 0));
      }},
+    {"depth_cleared_between_the_cards",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.3f, 0));
+         HI_Clear_Depth(d, &r);
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+     }},
     {"lines_markers_strips_and_areas_through_each_other",
      [](HT_Device_Data* d, const HT_Rendition& r) {
          const HT_Polyline line = make_geometry<HT_Polyline>({{-1.5f, -0.5f, -1}, {1.5f, 0.5f, 6}});
@@ -152,5 +158,43 @@ INSTANTIATE_TEST_SUITE_P(Stereo, StereoEyesTest, testing::ValuesIn(eye_cases),
                          [](const testing::TestParamInfo<Eye_Case>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// After the first primitive has loaded everything, each eye switch of the next
+// one in the same view sends what lives in the eye's space and nothing else:
+// the light's position, the plane, and the depth buffers' exchange when the
+// picture has hidden surfaces.
+TEST_F(StereoTest, AnEyeSwitchSendsOnlyWhatFollowsTheEye) {
+    struct Case {
+        bool hidden_surfaces;
+        size_t depth_transfers;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
+        SCOPED_TRACE(c.hidden_surfaces ? "hidden surfaces" : "no hidden surfaces");
+        HT_Rendition r = colored(stereo_rendition(setting), rgb32(240, 200, 120));
+        HI_Modify_Window(r)->hidden_surfaces = c.hidden_surfaces;
+        set_lights(r, {HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {0.3f, 0, 0.7f})});
+        set_planes(r, {{1, 0, 0, -0.2}});
+        const std::vector<HT_Point> p = zigzag(4, -0.5f, 1.0f, -0.5f, 0.5f);
+        HT_Tristrip t = make_tristrip(p);
+        t->set_vertex_normals(same_normals(p.size(), toward_camera).data());
+        HI_Draw_3D_Tristrip(device, &r, &t);
+        zp::Trace trace;
+        HI_Draw_3D_Tristrip(device, &r, &t);
+        EXPECT_EQ(trace.count("glLightfv"), 1u) << "the position, for the other eye";
+        EXPECT_EQ(count_text(trace, "glLightfv(GL_LIGHT0, GL_POSITION, ptr)"), 1u);
+        EXPECT_EQ(trace.count("glClipPlane"), 1u);
+        for (const char* on :
+             {"glEnable(GL_CLIP_PLANE0)", "glEnable(GL_LIGHT0)", "glEnable(GL_LIGHTING)"})
+            EXPECT_EQ(count_text(trace, on), 0u) << "planes and lights stay enabled";
+        EXPECT_EQ(trace.count("glReadPixels"), c.depth_transfers);
+        EXPECT_EQ(trace.count("glDrawPixels"), c.depth_transfers);
+        EXPECT_EQ(trace.count("glDrawArrays"), 2u);
+        next_picture();
+    }
+}
 
 }  // namespace
