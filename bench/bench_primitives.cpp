@@ -83,4 +83,29 @@ void BM_3D_Tristrips(benchmark::State& state) {
 }
 BENCHMARK(BM_3D_Tristrips)->Arg(8)->Arg(64)->ArgNames({"grid"});
 
+std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
+    std::vector<PIXELFORMATDESCRIPTOR> formats;
+    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
+        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
+    return formats;
+}
+
+// Tristrips drawn for both eyes of a 640 x 480 stereo window, with hidden
+// surfaces (each eye switch exchanges the eyes' depth buffers) and without.
+void BM_3D_Stereo_Tristrips(benchmark::State& state) {
+    Bench_Session session(640, 480, stereo_formats());
+    HI_Modify_Window(session.rendition)->hidden_surfaces = state.range(0) != 0;
+    HT_Tristrip tristrip = grid_tristrip(8);
+    size_t calls = 0, surfaces = 0;
+    for (auto _ : state) {
+        zp::Trace trace;
+        for (int i = 0; i < 16; ++i)
+            HI_Draw_3D_Tristrip(session.device, &session.rendition, &tristrip);
+        calls += trace.calls().size();
+        surfaces += 16;
+    }
+    report(state, calls, surfaces);
+}
+BENCHMARK(BM_3D_Stereo_Tristrips)->Arg(0)->Arg(1)->ArgNames({"hidden_surfaces"});
+
 }  // namespace

@@ -7,9 +7,12 @@
 #include <reviv/reviv.h>
 
 #include <string>
+#include <vector>
 
 struct Bench_Session {
     Bench_Session(int width, int height);
+    // a window offering only these pixel formats
+    Bench_Session(int width, int height, std::vector<PIXELFORMATDESCRIPTOR> formats);
     ~Bench_Session();
     Bench_Session(const Bench_Session&) = delete;
     Bench_Session& operator=(const Bench_Session&) = delete;
