@@ -54,12 +54,12 @@ void draw_depth(int width, int height, int clip_planes, const GLfloat* depth) {
 
 void OGL_Device::select_draw_buffer(GLenum buffer) {
     glDrawBuffer(buffer);
-    if (stereo_on && is_eye_buffer(buffer) && depth_test_on) follow_eye_depth(eye_of(buffer));
+    if (is_eye_buffer(buffer) && depth_test_on) follow_eye_depth(eye_of(buffer));
 }
 
 // A store of the window's size starts as a cleared depth buffer.
 void OGL_Device::follow_eye_depth(int eye) {
-    if (eye == depth_eye) return;
+    if (!stereo_on || has_eye_depth || eye == depth_eye) return;
     const size_t size = size_t(window_width) * size_t(window_height);
     for (std::vector<GLfloat>& store : eye_depth)
         if (store.size() != size) store.assign(size, 1.0f);
@@ -72,7 +72,8 @@ void OGL_Device::follow_eye_depth(int eye) {
 
 void OGL_Device::clear_other_eye_depth(const HT_Int_Rectangle& box) {
     std::vector<GLfloat>& store = eye_depth[1 - depth_eye];
-    if (!stereo_on || store.size() != size_t(window_width) * size_t(window_height)) return;
+    if (!stereo_on || has_eye_depth || store.size() != size_t(window_width) * size_t(window_height))
+        return;
     const int left = std::max(box.left, 0), right = std::min(box.right, window_width - 1);
     const int bottom = std::max(box.bottom, 0), top = std::min(box.top, window_height - 1);
     for (int y = bottom; y <= top; ++y)

@@ -157,6 +157,7 @@ class OGL_Device : public HT_Device_Data {
          has_facet_normal = false, has_facet_arrays = false;
     bool facet_normal_array_on = false, facet_color_array_on = false;
     bool has_ext_bgra = false, has_bgra_colors = false;
+    bool has_eye_depth = false;  // "GL_Vuzadade_stereo_depth": a depth buffer per eye
     bool stereo_pass = false;
     bool left_eye = true;
     bool back_buffer_selected = true;
@@ -167,8 +168,8 @@ class OGL_Device : public HT_Device_Data {
     HT_Rendition left_rendition, right_rendition;
     HT_Camera left_camera, right_camera;
     float left_modelview[16] = {}, right_modelview[16] = {};
-    // one depth buffer serves both eyes: it holds depth_eye's (0 left, 1 right)
-    // while the other eye's waits here (eye_depth.cpp)
+    // without a depth buffer per eye the board's holds depth_eye's (0 left,
+    // 1 right) while the other eye's waits here (eye_depth.cpp)
     int depth_eye = 0;
     std::vector<GLfloat> eye_depth[2];
 

@@ -147,7 +147,7 @@ void OGL_Device::set_depth_test(bool on) {
     else
         glDisable(GL_DEPTH_TEST);
     // depth now counts for the eye being drawn
-    if (on && stereo_on && !back_buffer_selected) follow_eye_depth(left_eye ? 0 : 1);
+    if (on && !back_buffer_selected) follow_eye_depth(left_eye ? 0 : 1);
 }
 
 // The planes stay loaded while disabled; only the switches go off.

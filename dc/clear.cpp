@@ -6,8 +6,9 @@ void OGL_Clear_Depth(const HT_Renderer_Data* renderer, const HT_Rendition* rendi
     OGL_Device& device = *ogl_device(renderer);
     const HT_Int_Rectangle& clip = rendition_data(rendition).window->clip;
     device.set_scissor(clip);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // in stereo both eyes' depth is cleared
+    device.select_back_buffer();
+    glClear(GL_DEPTH_BUFFER_BIT);
     device.clear_other_eye_depth(clip);
 }
 

@@ -80,6 +80,14 @@ const Eye_Case eye_cases[] = {
          draw_point_lit_surface(d, r);
          draw_polygon(d, colored(r, green), square(-0.4f, 0.3f, 0.25f, -0.5f));
      }},
+    {"cards_inside_a_clip_region",
+     [](HT_Device_Data* d, const HT_Rendition& base) {
+         HT_Rendition r = base;
+         const std::vector<HT_Point> region = {{4, 2, 0}, {60, 6, 0}, {30, 46, 0}};
+         HI_Assign(HI_Modify_Window(r)->clip_region, HI_Make_Contour_Set(3, region.data()));
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.3f, 0));
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+     }},
     {"cut_by_a_plane",
      [](HT_Device_Data* d, const HT_Rendition& base) {
          // the host cuts away x > 0.2 (z / 4)
@@ -108,7 +116,25 @@ HT_Camera eye_camera(Eye eye) {
     return camera;
 }
 
-class StereoEyesTest : public StereoTest, public testing::WithParamInterface<Eye_Case> {
+// A stereo window, and on request one whose board gives each eye a depth buffer.
+class StereoBoardTest : public StereoTest {
+  protected:
+    void reopen_with_depth_per_eye() {
+        close_device();
+        use_formats({stereo_format()});
+        create_device();
+        zp::emulate_board_extensions(window, true);
+        zp::set_gl_strings(window, {std::nullopt, std::nullopt, "GL_Vuzadade_stereo_depth"});
+        establish();
+        ASSERT_TRUE(ogl->stereo_on);
+        ASSERT_TRUE(ogl->has_eye_depth);
+        begin_picture();
+        picture_open = true;
+        clear();
+    }
+};
+
+class StereoEyesTest : public StereoBoardTest, public testing::WithParamInterface<Eye_Case> {
   protected:
     HT_Rendition stereo_view() {
         HT_Rendition r = stereo_rendition(setting);
@@ -132,24 +158,31 @@ class StereoEyesTest : public StereoTest, public testing::WithParamInterface<Eye
     }
 };
 
+// Both boards: one depth buffer for both eyes, then a depth buffer per eye.
 TEST_P(StereoEyesTest, EachEyeIsTheMonoPictureOfItsCameraInEveryPicture) {
     constexpr int pictures = 3;
-    std::vector<zp::Image> eyes[2];
-    for (int k = 0; k < pictures; ++k) {
-        GetParam().draw(device, stereo_view());
-        finish_stereo_picture();
-        eyes[0].push_back(left_image);
-        eyes[1].push_back(right_image);
-        next_picture();
+    std::vector<zp::Image> eyes[2][2];  // board, eye
+    for (int board = 0; board < 2; ++board) {
+        if (board == 1) reopen_with_depth_per_eye();
+        for (int k = 0; k < pictures; ++k) {
+            GetParam().draw(device, stereo_view());
+            finish_stereo_picture();
+            eyes[board][0].push_back(left_image);
+            eyes[board][1].push_back(right_image);
+            next_picture();
+        }
     }
     for (Eye eye : {Eye::left, Eye::right}) {
         SCOPED_TRACE(eye_name(eye));
         const zp::Image mono = mono_picture(eye);
         ASSERT_GT(lit_pixel_count(), 200) << "the case shows in the mono picture";
-        for (int k = 0; k < pictures; ++k) {
-            SCOPED_TRACE(testing::Message() << "picture " << k + 1);
-            front = eyes[eye == Eye::left ? 0 : 1][size_t(k)];
-            EXPECT_TRUE(front_matches(mono));
+        for (int board = 0; board < 2; ++board) {
+            SCOPED_TRACE(board ? "a depth buffer per eye" : "one depth buffer for both eyes");
+            for (int k = 0; k < pictures; ++k) {
+                SCOPED_TRACE(testing::Message() << "picture " << k + 1);
+                front = eyes[board][eye == Eye::left ? 0 : 1][size_t(k)];
+                EXPECT_TRUE(front_matches(mono));
+            }
         }
     }
 }
@@ -166,14 +199,19 @@ namespace {
 // After the first primitive has loaded everything, each eye switch of the next
 // one in the same view sends what lives in the eye's space and nothing else:
 // the light's position, the plane, and the depth buffers' exchange when the
-// picture has hidden surfaces.
-TEST_F(StereoTest, AnEyeSwitchSendsOnlyWhatFollowsTheEye) {
+// picture has hidden surfaces and the board one depth buffer for both eyes.
+TEST_F(StereoBoardTest, AnEyeSwitchSendsOnlyWhatFollowsTheEye) {
     struct Case {
-        bool hidden_surfaces;
+        const char* what;
+        bool hidden_surfaces, depth_per_eye;
         size_t depth_transfers;
     };
-    for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
-        SCOPED_TRACE(c.hidden_surfaces ? "hidden surfaces" : "no hidden surfaces");
+    const Case cases[] = {{"hidden surfaces", true, false, 1},
+                          {"no hidden surfaces", false, false, 0},
+                          {"hidden surfaces, a depth buffer per eye", true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.depth_per_eye) reopen_with_depth_per_eye();
         HT_Rendition r = colored(stereo_rendition(setting), rgb32(240, 200, 120));
         HI_Modify_Window(r)->hidden_surfaces = c.hidden_surfaces;
         set_lights(r, {HI_Make_Light(HT_LIGHT_POINT, {1, 1, 1}, {0.3f, 0, 0.7f})});
