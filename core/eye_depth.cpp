@@ -1,10 +1,10 @@
-// Hidden surfaces in stereo. A stereo board has one depth buffer for both eyes,
-// but the actions draw each primitive for one eye and then the other, so the
-// second eye's fragments would be tested against the first eye's depth. Each
-// eye therefore keeps a depth buffer of its own: the board's buffer holds the
-// eye being drawn, the other eye's waits in the device, and the two change
-// places when drawing with depth moves to the other eye. Each eye's buffer so
-// equals the mono picture of its camera, hidden surfaces on.
+// Hidden surfaces in stereo. The actions draw each primitive for one eye and
+// then the other. A board with a depth buffer per eye ("GL_Vuzadade_stereo_depth")
+// tests each eye against its own. On a board with one depth buffer for both eyes
+// the second eye's fragments would be tested against the first eye's depth, so
+// there the board's buffer holds the eye being drawn, the other eye's waits in
+// the device, and the two change places when drawing with depth moves to the
+// other eye. Either way each eye's buffer is the mono picture of its camera.
 #include "core/ogl_device.h"
 
 #include <algorithm>
