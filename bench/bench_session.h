@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// A grid of n x n vertices as one tristrip per row pair, the shape of a shaded surface.
+HT_Tristrip grid_tristrip(int n);
+
 struct Bench_Session {
     Bench_Session(int width, int height);
     // a window offering only these pixel formats

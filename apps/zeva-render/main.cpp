@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "scene.h"
+#ifdef ZEVA_MODELS
+#include "model.h"
+#endif
 
 namespace {
 
@@ -25,6 +28,8 @@ int usage() {
     return 2;
 }
 
+}  // namespace
+
 // the driver lives beside the program
 std::string driver_path() {
     char self[4096];
@@ -35,18 +40,7 @@ std::string driver_path() {
     return path.substr(0, path.rfind('/') + 1) + "ZEVA.hdi";
 }
 
-std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
-    std::vector<PIXELFORMATDESCRIPTOR> formats;
-    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
-        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
-    return formats;
-}
-
-// the presented picture; for a stereo window the left eye, then the right one beside it
-zp::Image picture_of(HWND window, bool stereo) {
-    const zp::Image left = zp::read_color(window);
-    if (!stereo) return left;
-    const zp::Image right = zp::read_color(window, zp::Buffer::front_right);
+zp::Image side_by_side(const zp::Image& left, const zp::Image& right) {
     zp::Image both;
     both.width = 2 * left.width;
     both.height = left.height;
@@ -68,6 +62,22 @@ bool parse_size(const char* text, int& value) {
     if (!end || *end != '\0' || v < 1 || v > 8192) return false;
     value = int(v);
     return true;
+}
+
+namespace {
+
+std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
+    std::vector<PIXELFORMATDESCRIPTOR> formats;
+    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
+        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
+    return formats;
+}
+
+// the presented picture; for a stereo window the left eye, then the right one beside it
+zp::Image picture_of(HWND window, bool stereo) {
+    const zp::Image left = zp::read_color(window);
+    if (!stereo) return left;
+    return side_by_side(left, zp::read_color(window, zp::Buffer::front_right));
 }
 
 // The pixels where a later picture differs from the first; reports the first one.
@@ -114,11 +124,18 @@ bool draw_pictures(const Scene& scene, HT_Device_Data* device, HWND window, int 
 
 }  // namespace
 
-const std::vector<Scene>& all_scenes() { return registry(); }
+const std::vector<Scene>& all_scenes() {
+    return registry();
+}
 
-Scene_Registration::Scene_Registration(Scene scene) { registry().push_back(std::move(scene)); }
+Scene_Registration::Scene_Registration(Scene scene) {
+    registry().push_back(std::move(scene));
+}
 
 int main(int argc, char** argv) {
+#ifdef ZEVA_MODELS
+    if (const int code = run_model_job(argc, argv); code >= 0) return code;
+#endif
     std::string scene_name, out;
     int width = 640, height = 480, pictures = 1;
     for (int i = 1; i < argc; ++i) {
@@ -146,7 +163,8 @@ int main(int argc, char** argv) {
     for (const Scene& s : all_scenes())
         if (s.name == scene_name) scene = &s;
     if (!scene) {
-        std::fprintf(stderr, "zeva-render: no scene \"%s\" (--list names them)\n", scene_name.c_str());
+        std::fprintf(stderr, "zeva-render: no scene \"%s\" (--list names them)\n",
+                     scene_name.c_str());
         return 2;
     }
 

@@ -175,6 +175,9 @@ PROC offered_entry_point(const OfferedEntryPoint (&table)[N], const std::string&
 PROC recording_entry_point(const std::string& name, const std::string& extensions);
 void reset_recording();
 
+// Entry points of extensions Mesa implements itself, offered when the extension string lists them.
+PROC board_entry_point(const std::string& name, const std::string& extensions);
+
 // reset_for_tests of the registry, INI files, language ids, message boxes and LoadLibraryA.
 void reset_registry();
 void reset_profiles();

@@ -65,6 +65,7 @@ HT_Camera HI_Make_Camera(const HT_Point& position, const HT_Point& target, const
 HT_Matrix HI_Make_Matrix(const float elements[16]);
 HT_Matrix HI_Make_Matrix_D(const double elements[16]);
 
+// position: where a point or spot light stands; for a distant light the direction towards it
 HT_Light_Data* HI_Make_Light(int type, const HT_RGB& color, const HT_Point& position,
                              const HT_Point& direction = HT_Point{0, 0, 1}, float spread = 0.5f,
                              float concentration = 1.0f);
