@@ -53,9 +53,9 @@ void BM_2D_Gouraud_Polytriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_2D_Gouraud_Polytriangles)->Arg(8)->Arg(256)->ArgNames({"points"});
 
-void BM_3D_Tristrips(benchmark::State& state) {
-    Bench_Session session(256, 256);
-    HT_Tristrip tristrip = grid_tristrip(int(state.range(0)));
+// Runs of 16 tristrips in the session's view.
+void draw_tristrip_runs(benchmark::State& state, Bench_Session& session,
+                        const HT_Tristrip& tristrip) {
     size_t calls = 0, surfaces = 0;
     for (auto _ : state) {
         zp::Trace trace;
@@ -65,6 +65,11 @@ void BM_3D_Tristrips(benchmark::State& state) {
         surfaces += 16;
     }
     report(state, calls, surfaces);
+}
+
+void BM_3D_Tristrips(benchmark::State& state) {
+    Bench_Session session(256, 256);
+    draw_tristrip_runs(state, session, grid_tristrip(int(state.range(0))));
 }
 BENCHMARK(BM_3D_Tristrips)->Arg(8)->Arg(64)->ArgNames({"grid"});
 
@@ -80,16 +85,7 @@ std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
 void BM_3D_Stereo_Tristrips(benchmark::State& state) {
     Bench_Session session(640, 480, stereo_formats());
     HI_Modify_Window(session.rendition)->hidden_surfaces = state.range(0) != 0;
-    HT_Tristrip tristrip = grid_tristrip(8);
-    size_t calls = 0, surfaces = 0;
-    for (auto _ : state) {
-        zp::Trace trace;
-        for (int i = 0; i < 16; ++i)
-            HI_Draw_3D_Tristrip(session.device, &session.rendition, &tristrip);
-        calls += trace.calls().size();
-        surfaces += 16;
-    }
-    report(state, calls, surfaces);
+    draw_tristrip_runs(state, session, grid_tristrip(8));
 }
 BENCHMARK(BM_3D_Stereo_Tristrips)->Arg(0)->Arg(1)->ArgNames({"hidden_surfaces"});
 
