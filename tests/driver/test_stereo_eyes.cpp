@@ -34,6 +34,36 @@ void draw_point_lit_surface(HT_Device_Data* device, const HT_Rendition& base) {
     HI_Draw_3D_Tristrip(device, &r, &t);
 }
 
+// The same orthographic camera in the stereo picture and in the mono ones: the
+// view is the same for both eyes.
+HT_Rendition orthographic(const HT_Rendition& r, HT_RGB32 color) {
+    HT_Rendition out = colored(r, color);
+    Camera_Setup camera;
+    camera.projection = 1;
+    out.set_camera(make_camera(camera), false);
+    return out;
+}
+
+// A card leaning from near on the left to far on the right, through the cards
+// of the perspective view, so that each hides a part of the other.
+void draw_leaning_card(HT_Device_Data* d, const HT_Rendition& r) {
+    draw_polygon(d, r, {{-0.9f, -0.5f, -4}, {0.9f, -0.5f, 4}, {0.9f, 0.5f, 4}, {-0.9f, 0.5f, -4}});
+}
+
+// Window pixels: a block of depth rows at half depth (16 bits), and a row of
+// colours whose depth runs from the nearest to the farthest value (24 bits).
+void draw_depth_rows(HT_Device_Data* d, const HT_Rendition& r) {
+    const std::vector<unsigned short> values(20 * 10, 0x8000);
+    const HT_DCI_Point start{14, 34, 0}, end{33, 25, 0};
+    HI_Draw_DCI_Depth16_Rasters(d, &r, &start, &end, 0, values.data());
+}
+
+void draw_depth_span(HT_Device_Data* d, const HT_Rendition& r) {
+    const std::vector<HT_RGB32> pixels(48, rgb32(0, 200, 255));
+    const HT_DCI_Point start{8, 22, 0}, end{55, 22, (1 << 24) - 1};
+    HI_Draw_DCI_RGB32_Rasters(d, &r, &start, &end, 0, pixels.data());
+}
+
 struct Eye_Case {
     const char* name;
     std::function<void(HT_Device_Data*, const HT_Rendition&)> draw;
@@ -87,6 +117,34 @@ const Eye_Case eye_cases[] = {
          HI_Assign(HI_Modify_Window(r)->clip_region, HI_Make_Contour_Set(3, region.data()));
          draw_polygon(d, colored(r, green), square(0.3f, 0, 0.3f, 0));
          draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+     }},
+    // an orthographic view is drawn for both eyes at once, but each eye's depth
+    // must hold it and hide it
+    {"perspective_card_then_orthographic_card_through_it",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_leaning_card(d, orthographic(r, blue));
+         draw_polygon(d, colored(r, red), square(-0.2f, 0, 1.5f, 2));
+     }},
+    {"orthographic_card_then_perspective_cards_through_it",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_leaning_card(d, orthographic(r, blue));
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+         draw_leaning_card(d, orthographic(r, yellow));
+     }},
+    // window pixels with depth reach both eyes' depth
+    {"depth_rows_between_cards",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_depth_rows(d, r);
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
+     }},
+    {"a_depth_span_between_cards",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_depth_span(d, r);
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
      }},
     {"cut_by_a_plane",
      [](HT_Device_Data* d, const HT_Rendition& base) {
