@@ -60,8 +60,10 @@ const std::vector<OGL_Action> construction_actions = {
 const std::vector<OGL_Action> establish_actions = {
     {HT_ACTION_3D_TRISTRIP, ogl_routine(draw_3d_each_eye<HT_Tristrip, OGL_Draw_3D_Tristrip>)},
     {HT_ACTION_3D_LINESTRIP, ogl_routine(draw_3d_each_eye<HT_Linestrip, OGL_Draw_3D_Linestrip>)},
-    {HT_ACTION_3D_MARKERSTRIP, ogl_routine(draw_3d_each_eye<HT_Markerstrip, OGL_Draw_3D_Markerstrip>)},
-    {HT_ACTION_3D_POLYTRIANGLE, ogl_routine(draw_3d_each_eye<HT_Polytriangle, OGL_Draw_3D_Polytriangle>)},
+    {HT_ACTION_3D_MARKERSTRIP,
+     ogl_routine(draw_3d_each_eye<HT_Markerstrip, OGL_Draw_3D_Markerstrip>)},
+    {HT_ACTION_3D_POLYTRIANGLE,
+     ogl_routine(draw_3d_each_eye<HT_Polytriangle, OGL_Draw_3D_Polytriangle>)},
     {HT_ACTION_3D_POLYLINE, ogl_routine(draw_3d_each_eye<HT_Polyline, OGL_Draw_3D_Polyline>)},
     {HT_ACTION_3D_POLYMARKER, ogl_routine(draw_3d_each_eye<HT_Polymarker, OGL_Draw_3D_Polymarker>)},
     {HT_ACTION_3D_POLYGON, ogl_routine(draw_3d_each_eye<HT_Polygon, OGL_Draw_3D_Polygon>)},

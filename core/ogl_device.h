@@ -164,7 +164,7 @@ class OGL_Device : public HT_Device_Data {
     bool facet_normal_array_on = false, facet_color_array_on = false;
     bool has_ext_bgra = false, has_bgra_colors = false;
     bool has_multi_draw = false;  // GL_EXT_multi_draw_arrays
-    bool has_eye_depth = false;  // "GL_Vuzadade_stereo_depth": a depth buffer per eye
+    bool has_eye_depth = false;   // "GL_Vuzadade_stereo_depth": a depth buffer per eye
     bool stereo_pass = false;
     bool eye_passes = false;  // drawing once per eye outside a stereo routine (eye_passes.h)
     bool left_eye = true;

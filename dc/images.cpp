@@ -67,10 +67,9 @@ void draw_depth_rasters(const HT_Renderer_Data* renderer, const HT_Rendition* re
     glDepthMask(GL_TRUE);
     // in stereo the rows are the depth of both eyes
     draw_each_eye(device, [&] {
-        draw_raster_rows(*start, *end, stride, int(sizeof(Value)), values,
-                         [](int n, const void* row) {
-                             glDrawPixels(n, 1, GL_DEPTH_COMPONENT, gl_type, row);
-                         });
+        draw_raster_rows(
+            *start, *end, stride, int(sizeof(Value)), values,
+            [](int n, const void* row) { glDrawPixels(n, 1, GL_DEPTH_COMPONENT, gl_type, row); });
     });
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // depth writes stay on, as every other action expects them

@@ -44,8 +44,8 @@ HT_Rendition orthographic(const HT_Rendition& r, HT_RGB32 color) {
     return out;
 }
 
-// A card leaning from near on the left to far on the right, through the cards
-// of the perspective view, so that each hides a part of the other.
+// A card leaning from near on the left to far on the right; the orthographic
+// view's depth puts it in front of the perspective cards.
 void draw_leaning_card(HT_Device_Data* d, const HT_Rendition& r) {
     draw_polygon(d, r, {{-0.9f, -0.5f, -4}, {0.9f, -0.5f, 4}, {0.9f, 0.5f, 4}, {-0.9f, 0.5f, -4}});
 }
@@ -120,18 +120,17 @@ const Eye_Case eye_cases[] = {
      }},
     // an orthographic view is drawn for both eyes at once, but each eye's depth
     // must hold it and hide it
-    {"perspective_card_then_orthographic_card_through_it",
+    {"perspective_card_then_orthographic_card_over_it",
      [](HT_Device_Data* d, const HT_Rendition& r) {
          draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
          draw_leaning_card(d, orthographic(r, blue));
          draw_polygon(d, colored(r, red), square(-0.2f, 0, 1.5f, 2));
      }},
-    {"orthographic_card_then_perspective_cards_through_it",
+    {"orthographic_card_then_perspective_cards_behind_it",
      [](HT_Device_Data* d, const HT_Rendition& r) {
          draw_leaning_card(d, orthographic(r, blue));
          draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
          draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
-         draw_leaning_card(d, orthographic(r, yellow));
      }},
     // window pixels with depth reach both eyes' depth
     {"depth_rows_between_cards",
@@ -144,6 +143,15 @@ const Eye_Case eye_cases[] = {
      [](HT_Device_Data* d, const HT_Rendition& r) {
          draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
          draw_depth_span(d, r);
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
+     }},
+    // a capture in the middle of the picture leaves each eye's depth as it was
+    {"depth_captured_between_cards",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         const HT_DCI_Point upper_left{0, 47, 0}, lower_right{63, 0, 0};
+         HT_Shared_Image image;
+         HI_Get_Depth_Image(d, &r, &upper_left, &lower_right, HT_IMAGE_FORMAT_DEPTH16, &image);
          draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
      }},
     {"cut_by_a_plane",
@@ -190,18 +198,16 @@ class StereoBoardTest : public StereoTest {
         picture_open = true;
         clear();
     }
-};
 
-class StereoEyesTest : public StereoBoardTest, public testing::WithParamInterface<Eye_Case> {
-  protected:
     HT_Rendition stereo_view() {
         HT_Rendition r = stereo_rendition(setting);
         r.set_camera(make_camera({}), false);
         return r;
     }
 
-    // the case alone, drawn through the eye's camera on a fresh mono device
-    zp::Image mono_picture(Eye eye) {
+    // a fresh mono device, its picture open and cleared; the rendition looks
+    // through the eye's camera
+    HT_Rendition open_mono(Eye eye) {
         close_device();
         use_formats({});
         open_device();
@@ -210,7 +216,25 @@ class StereoEyesTest : public StereoBoardTest, public testing::WithParamInterfac
         clear();
         HT_Rendition r = HI_Make_Rendition(width, height);
         r.set_camera(eye_camera(eye), false);
-        GetParam().draw(device, r);
+        return r;
+    }
+
+    // the whole window's depth, as a 16-bit capture reads it
+    std::vector<unsigned char> depth_capture(const HT_Rendition& r) {
+        const HT_DCI_Point upper_left{0, height - 1, 0}, lower_right{width - 1, 0, 0};
+        HT_Shared_Image image;
+        HI_Get_Depth_Image(device, &r, &upper_left, &lower_right, HT_IMAGE_FORMAT_DEPTH16, &image);
+        if (!image.data) return {};
+        const unsigned char* rows = image->rows[0];
+        return {rows, rows + size_t(image->row_bytes) * size_t(image->height)};
+    }
+};
+
+class StereoEyesTest : public StereoBoardTest, public testing::WithParamInterface<Eye_Case> {
+  protected:
+    // the case alone, drawn through the eye's camera on a fresh mono device
+    zp::Image mono_picture(Eye eye) {
+        GetParam().draw(device, open_mono(eye));
         finish_picture();
         return front;
     }
@@ -253,6 +277,35 @@ INSTANTIATE_TEST_SUITE_P(Stereo, StereoEyesTest, testing::ValuesIn(eye_cases),
 }  // namespace
 
 namespace {
+
+// A depth capture of a stereo picture reads the left eye's depth on both boards,
+// whichever eye drew last.
+TEST_F(StereoBoardTest, ADepthCaptureReadsTheLeftEyesDepth) {
+    const auto draw = [this](const HT_Rendition& r) {
+        draw_polygon(device, colored(r, green), square(0.3f, 0, 0.5f, 0));
+        draw_polygon(device, colored(r, red), square(0, 0, 1.5f, 4));
+        draw_polygon(device, colored(r, blue), square(-0.5f, 0.3f, 0.3f, 2));
+    };
+    std::vector<unsigned char> stereo[2];
+    for (int board = 0; board < 2; ++board) {
+        if (board == 1) reopen_with_depth_per_eye();
+        const HT_Rendition r = stereo_view();
+        draw(r);
+        ASSERT_FALSE(ogl->left_eye) << "the right eye drew last";
+        stereo[board] = depth_capture(r);
+        next_picture();
+    }
+    const HT_Rendition right = open_mono(Eye::right);
+    draw(right);
+    const std::vector<unsigned char> right_depth = depth_capture(right);
+    const HT_Rendition left = open_mono(Eye::left);
+    draw(left);
+    const std::vector<unsigned char> left_depth = depth_capture(left);
+    ASSERT_FALSE(left_depth.empty());
+    ASSERT_NE(left_depth, right_depth) << "the eyes see the cards in different places";
+    EXPECT_TRUE(stereo[0] == left_depth) << "one depth buffer for both eyes";
+    EXPECT_TRUE(stereo[1] == left_depth) << "a depth buffer per eye";
+}
 
 // After the first primitive has loaded everything, each eye switch of the next
 // one in the same view sends what lives in the eye's space and nothing else:
