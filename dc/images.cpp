@@ -91,12 +91,13 @@ void OGL_Draw_DCI_Image(const HT_Renderer_Data* renderer, const HT_Rendition* re
     const bool switched = region->region_type == OGL_REGION_DEPTH && device.depth_test_on != 1;
     if (switched) glEnable(GL_DEPTH_TEST);
     device.scissor_off();
-    // the destination is counted from the window's top row; in stereo a depth region is the
-    // depth of both eyes
+    // the destination is counted from the window's top row; in stereo each eye gets its own
+    // depth back
     const auto put_back = [&] {
-        device.extension_entry_points.glDrawBufferRegion(region->region, 0, 0, region->width,
-                                                         region->height, position->x,
-                                                         device.window_height - position->y - 1);
+        const bool right = !device.left_eye && region->right_region;
+        device.extension_entry_points.glDrawBufferRegion(
+            right ? region->right_region : region->region, 0, 0, region->width, region->height,
+            position->x, device.window_height - position->y - 1);
     };
     if (region->region_type == OGL_REGION_DEPTH)
         draw_each_eye(device, put_back);

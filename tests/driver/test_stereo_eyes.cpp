@@ -185,15 +185,22 @@ HT_Camera eye_camera(Eye eye) {
 // A stereo window, and on request one whose board gives each eye a depth buffer.
 class StereoBoardTest : public StereoTest {
   protected:
-    void reopen_with_depth_per_eye() {
+    void reopen_with_depth_per_eye() { reopen_board(true, false); }
+
+    // the emulated stereo board, with a depth buffer per eye or one for both, with
+    // buffer regions or without
+    void reopen_board(bool depth_per_eye, bool regions) {
         close_device();
         use_formats({stereo_format()});
         create_device();
         zp::emulate_board_extensions(window, true);
-        zp::set_gl_strings(window, {std::nullopt, std::nullopt, "GL_Vuzadade_stereo_depth"});
+        std::string extensions = regions ? "GL_KTX_buffer_region " : "";
+        if (depth_per_eye) extensions += "GL_Vuzadade_stereo_depth";
+        zp::set_gl_strings(window, {std::nullopt, std::nullopt, extensions});
         establish();
         ASSERT_TRUE(ogl->stereo_on);
-        ASSERT_TRUE(ogl->has_eye_depth);
+        ASSERT_EQ(ogl->has_eye_depth, depth_per_eye);
+        ASSERT_EQ(ogl->has_buffer_region, regions);
         begin_picture();
         picture_open = true;
         clear();
@@ -305,6 +312,49 @@ TEST_F(StereoBoardTest, ADepthCaptureReadsTheLeftEyesDepth) {
     ASSERT_NE(left_depth, right_depth) << "the eyes see the cards in different places";
     EXPECT_TRUE(stereo[0] == left_depth) << "one depth buffer for both eyes";
     EXPECT_TRUE(stereo[1] == left_depth) << "a depth buffer per eye";
+}
+
+// A depth region captured in a stereo picture and put back after a depth clear
+// gives each eye its own depth again: a far card drawn then is hidden in each eye
+// where that eye's near cards are, as in the mono picture without the round trip.
+TEST_F(StereoBoardTest, ADepthRegionPutBackGivesEachEyeItsOwnDepth) {
+    const auto near_cards = [this](const HT_Rendition& r) {
+        draw_polygon(device, colored(r, green), square(0.3f, 0, 0.5f, 0));
+        draw_polygon(device, colored(r, blue), square(-0.5f, 0.3f, 0.3f, 2));
+    };
+    const auto far_card = [this](const HT_Rendition& r) {
+        draw_polygon(device, colored(r, red), square(0, 0, 1.5f, 4));
+    };
+    const HT_DCI_Point upper_left{0, height - 1, 0}, lower_right{width - 1, 0, 0};
+    zp::Image eyes[2][2];  // board, eye
+    for (int board = 0; board < 2; ++board) {
+        SCOPED_TRACE(board ? "a depth buffer per eye" : "one depth buffer for both eyes");
+        reopen_board(board == 1, true);
+        const HT_Rendition r = stereo_view();
+        near_cards(r);
+        HT_Shared_Image depth;
+        HI_Get_Depth_Image(device, &r, &upper_left, &lower_right, HT_IMAGE_FORMAT_REGION, &depth);
+        ASSERT_NE(depth.data, nullptr);
+        HI_Clear_Depth(device, &r);
+        HI_Draw_DCI_Image(device, &r, &upper_left, &depth);
+        far_card(r);
+        finish_stereo_picture();
+        eyes[board][0] = left_image;
+        eyes[board][1] = right_image;
+    }
+    for (Eye eye : {Eye::left, Eye::right}) {
+        SCOPED_TRACE(eye_name(eye));
+        const HT_Rendition r = open_mono(eye);
+        near_cards(r);
+        far_card(r);
+        finish_picture();
+        const zp::Image mono = front;
+        for (int board = 0; board < 2; ++board) {
+            SCOPED_TRACE(board ? "a depth buffer per eye" : "one depth buffer for both eyes");
+            front = eyes[board][eye == Eye::left ? 0 : 1];
+            EXPECT_TRUE(front_matches(mono));
+        }
+    }
 }
 
 // After the first primitive has loaded everything, each eye switch of the next
