@@ -13,8 +13,9 @@ inline bool wants_eye_passes(const OGL_Device& device) {
 }
 
 // draw() for the eye whose depth the board holds, then for the other, which
-// stays selected (as after a stereo routine); draw() once where no eye pass is
-// wanted.
+// stays the current eye with its depth on the board; GL_BACK is selected again,
+// since an action that finds its view loaded selects no buffer. draw() once
+// where no eye pass is wanted.
 template <class Draw>
 void draw_each_eye(OGL_Device& device, Draw draw) {
     if (!wants_eye_passes(device)) {
@@ -28,4 +29,5 @@ void draw_each_eye(OGL_Device& device, Draw draw) {
         draw();
     }
     device.eye_passes = false;
+    device.select_back_buffer();
 }

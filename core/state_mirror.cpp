@@ -75,9 +75,7 @@ void OGL_Device::set_scissor(const HT_Int_Rectangle& rect) {
     glScissor(box[0], box[2], box[1] - box[0] + 1, box[3] - box[2] + 1);
 }
 
-void OGL_Device::scissor_off() {
-    ogl_enable(scissor_test_on, GL_SCISSOR_TEST, false);
-}
+void OGL_Device::scissor_off() { ogl_enable(scissor_test_on, GL_SCISSOR_TEST, false); }
 
 void OGL_Device::lighting_off() {
     if (!lighting_on) return;

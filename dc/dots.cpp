@@ -4,12 +4,8 @@
 
 namespace {
 
-inline void emit_vertex(const HT_Point& p) {
-    glVertex3fv(&p.x);
-}
-inline void emit_vertex(const HT_DCI_Point& p) {
-    glVertex3iv(&p.x);
-}
+inline void emit_vertex(const HT_Point& p) { glVertex3fv(&p.x); }
+inline void emit_vertex(const HT_DCI_Point& p) { glVertex3iv(&p.x); }
 
 template <typename Point>
 bool inside_clip(const HT_Int_Rectangle& clip, const Point& p) {

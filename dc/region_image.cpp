@@ -107,6 +107,7 @@ void capture_region(OGL_Device& device, int type, const HT_DCI_Point& upper_left
             image->right_region = device.extension_entry_points.glNewBufferRegion(GLenum(type));
         device.select_eye(1);
         read(image->right_region);
+        device.select_back_buffer();
     }
     image->width = width;
     image->height = height;

@@ -145,6 +145,15 @@ const Eye_Case eye_cases[] = {
          draw_depth_span(d, r);
          draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
      }},
+    // the rows that follow a span find the window's view loaded: both eyes get them
+    {"a_depth_span_then_colour_rows",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_depth_span(d, r);
+         const std::vector<HT_RGB32> pixels(30 * 4, rgb32(255, 0, 255));
+         const HT_DCI_Point start{20, 12, 0}, end{49, 9, 0};
+         HI_Draw_DCI_RGB32_Rasters(d, &r, &start, &end, 0, pixels.data());
+     }},
     // a capture in the middle of the picture leaves each eye's depth as it was
     {"depth_captured_between_cards",
      [](HT_Device_Data* d, const HT_Rendition& r) {

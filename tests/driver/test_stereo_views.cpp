@@ -249,7 +249,7 @@ TEST_F(StereoTest, OrthographicViewsDrawOnceIntoBothBackBuffers) {
 
 // With hidden surfaces each eye's depth must hold and hide an orthographic view:
 // it is drawn once per eye, the eye whose depth the board holds first, and ends
-// on the other eye, as a stereo primitive does. On the one-depth-buffer board the
+// with the other eye current, as a stereo primitive does. On the one-depth-buffer board the
 // second eye costs one exchange of depth; with a depth buffer per eye none.
 TEST_F(StereoTest, OrthographicViewsWithHiddenSurfacesDrawOncePerEye) {
     HT_Rendition ortho = stereo_rendition({5, 0.5f});
@@ -264,14 +264,16 @@ TEST_F(StereoTest, OrthographicViewsWithHiddenSurfacesDrawOncePerEye) {
         zp::Trace trace;
         HI_Draw_3D_Polygon(device, &ortho, &polygon);
         const std::vector<zp::GLCall> buffers = trace.named("glDrawBuffer");
-        ASSERT_EQ(buffers.size(), 2u);
+        ASSERT_EQ(buffers.size(), 3u);
         EXPECT_EQ(buffers[0].args[0], first);
         EXPECT_EQ(buffers[1].args[0], left_first ? "GL_BACK_RIGHT" : "GL_BACK_LEFT");
+        EXPECT_EQ(buffers[2].args[0], "GL_BACK") << "for the actions that follow";
         EXPECT_EQ(trace.count("glDrawArrays"), 2u);
         EXPECT_EQ(trace.count("glReadPixels"), 1u) << "one exchange of depth";
         EXPECT_EQ(trace.count("glDrawPixels"), 1u);
-        EXPECT_EQ(ogl->left_eye, !left_first) << "it ends on the other eye";
-        EXPECT_FALSE(ogl->back_buffer_selected);
+        EXPECT_EQ(ogl->left_eye, !left_first) << "the other eye is current, its depth held";
+        EXPECT_EQ(ogl->depth_eye, left_first ? 1 : 0);
+        EXPECT_TRUE(ogl->back_buffer_selected);
         EXPECT_FALSE(ogl->eye_passes);
     }
     EXPECT_EQ(ogl->stereo_key, 0) << "no eye renditions";
