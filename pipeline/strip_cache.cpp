@@ -101,6 +101,28 @@ inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& r
     return no_reference ? NO_REFERENCE : EDGE_ON;
 }
 
+// Walks a kind-2 list triangle by triangle: begin() before each strip, then
+// triangle(a, b, c, odd) in list order, odd for the strip's odd triangles.
+template <class Begin, class Triangle>
+void for_each_triangle(const int* list, Begin begin, Triangle triangle) {
+    for (;;) {
+        int a = list[0], b = list[1];
+        list += 2;
+        begin();
+        for (bool odd = false;; odd = !odd) {
+            const int v = list[0], f = list[1];
+            list += 2;
+            const int c = v < 0 ? ~v : v;
+            triangle(a, b, c, odd);
+            a = b;
+            b = c;
+            if (v >= 0) continue;
+            if (f < 0) return;
+            break;
+        }
+    }
+}
+
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
 // the normal of its middle vertex; edge-on and zero-area triangles go, except
 // that a triangle with a repeated vertex stays in an open strip. A triangle
@@ -147,26 +169,10 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
             open = odd = false;
         }
     };
-    for (;;) {
-        int a = list[0], b = list[1];
-        list += 2;
-        open = odd = false;
-        for (bool odd_in_list = false;; odd_in_list = !odd_in_list) {
-            const int v = list[0], f = list[1];
-            list += 2;
-            const int c = v < 0 ? ~v : v;
-            triangle(a, b, c, odd_in_list);
-            a = b;
-            b = c;
-            if (v >= 0) continue;
-            if (f < 0) {
-                out.index_count = n;
-                out.strip_count = s;
-                return;
-            }
-            break;
-        }
-    }
+    for_each_triangle(
+        list, [&] { open = odd = false; }, triangle);
+    out.index_count = n;
+    out.strip_count = s;
 }
 
 template <class T>
