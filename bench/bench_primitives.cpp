@@ -53,21 +53,6 @@ void BM_2D_Gouraud_Polytriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_2D_Gouraud_Polytriangles)->Arg(8)->Arg(256)->ArgNames({"points"});
 
-// A grid of n x n vertices as one tristrip per row pair, the shape of a shaded surface.
-HT_Tristrip grid_tristrip(int n) {
-    std::vector<HT_Point> points;
-    std::vector<int> lengths;
-    for (int row = 0; row + 1 < n; ++row) {
-        for (int col = 0; col < n; ++col) {
-            points.push_back({float(col) / float(n) - 0.5f, float(row) / float(n) - 0.5f, 0});
-            points.push_back({float(col) / float(n) - 0.5f, float(row + 1) / float(n) - 0.5f, 0});
-        }
-        lengths.push_back(2 * n);
-    }
-    return HI_Make<HT_Tristrip>(int(points.size()), points.data(), int(lengths.size()),
-                                lengths.data());
-}
-
 void BM_3D_Tristrips(benchmark::State& state) {
     Bench_Session session(256, 256);
     HT_Tristrip tristrip = grid_tristrip(int(state.range(0)));

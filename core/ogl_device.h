@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/extensions.h"
+#include "core/record_verdicts.h"
 #include "core/scratch_buffer.h"
 
 struct OGL_Line_Stipple {
@@ -159,6 +160,8 @@ class OGL_Device : public HT_Device_Data {
     // while another thread held the device lock; both under the region images' own lock.
     std::vector<OGL_Region_Image*> live_region_images;
     std::vector<GLuint> deferred_regions;
+    // which geometry records agree with their counts, by identity
+    OGL_Record_Verdicts record_verdicts;
 };
 
 // Mirrored capabilities and client arrays: compare, store, call.

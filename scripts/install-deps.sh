@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  clang libclang-rt-14-dev
   libassimp-dev assimp-testmodels libmeshoptimizer-dev
 )
 

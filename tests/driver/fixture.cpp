@@ -95,6 +95,26 @@ RGBA DriverTest::pixel(int x, int y) const {
     return {int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF), int(p >> 24)};
 }
 
+int DriverTest::lit_pixel_count() const {
+    int n = 0;
+    for (int y = 0; y < front.height; ++y)
+        for (int x = 0; x < front.width; ++x)
+            if (front.pixel(x, y) & 0xFFFFFF) ++n;
+    return n;
+}
+
+bool DriverTest::front_matches(const zp::Image& other) {
+    for (int y = 0; y < front.height; ++y) {
+        for (int x = 0; x < front.width; ++x) {
+            const uint32_t p = other.pixel(x, y);
+            const RGBA expected{int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF),
+                                int(p >> 24)};
+            if (!probe_pixel_rgba(x, y, expected)) return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 bool close(int a, int b, int tolerance) {

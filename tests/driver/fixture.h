@@ -86,6 +86,10 @@ class DriverTest : public ::testing::Test {
     bool probe_pixel_rgba(int x, int y, RGBA expected);
     bool probe_rect_rgba(int x, int y, int w, int h, RGBA expected);
     RGBA pixel(int x, int y) const;
+    // pixels of the front buffer that are not black
+    int lit_pixel_count() const;
+    // every pixel of the front buffer against another picture of the window
+    bool front_matches(const zp::Image& other);
 
     virtual bool manual_open() const { return false; }
 
