@@ -142,6 +142,9 @@ TEST(MeshStrips, IndicesOutsideThePointsAndAPartialTriangleAreLeftOut) {
 
     mesh.index_count = 3;
     EXPECT_EQ(HI_Make_Mesh_Tristrip(mesh).data, nullptr) << "no triangle names only points";
+    mesh.index_count = int(indices.size());
+    mesh.point_count = -1;
+    EXPECT_EQ(HI_Make_Mesh_Tristrip(mesh).data, nullptr) << "a negative point count";
 }
 
 }  // namespace
