@@ -127,6 +127,7 @@ bool egl_ready();
 EGLContext create_egl_context();
 void destroy_egl_context(Context& c);  // deletes what c made in the shared namespace, then c
 bool egl_make_current(EGLContext context);
+void end_frame();  // a frame marker for a tracer, nothing otherwise
 
 // Runs platform GL work in the internal context on the calling thread and puts the caller's
 // context back afterwards; work done by the caller's context is finished first.
