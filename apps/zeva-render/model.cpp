@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "model_view.h"
+#include "options.h"
 #include "scene.h"
 
 namespace {
@@ -169,6 +170,11 @@ int run_model_job(int argc, char** argv) {
     if (!named) return -1;
     Model_Options o;
     if (!parse_model_options(argc, argv, o)) return model_usage();
+    const std::string unwritable = check_output(o.out);
+    if (!unwritable.empty()) {
+        std::fprintf(stderr, "zeva-render: --out %s: %s\n", o.out.c_str(), unwritable.c_str());
+        return 2;
+    }
 
     std::fprintf(stderr, "zeva-render: reading %s\n", o.model.c_str());
     Model_Mesh mesh;

@@ -93,7 +93,12 @@ bool fail(const std::string& message) {
 void print_help(std::FILE* to) {
     std::fprintf(to,
                  "usage: zeva-render --scene NAME --out FILE.png [--width W] [--height H] "
-                 "[--repeat N] [--board KIND] [--verbose]\n       zeva-render --list | --help\n\n"
+                 "[--repeat N] [--board KIND] [--verbose]\n       zeva-render --list | --help\n"
+#ifdef ZEVA_MODELS
+                 "       zeva-render --model FILE [--out FILE.png] [--width W --height H] "
+                 "[--frames N] [--stereo] [--anaglyph]\n"
+#endif
+                 "\n"
                  "Renders a scene through the Reviv host and the ZEVA driver to a PNG file.\n\n");
     for (const Option& o : options) {
         const std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
