@@ -81,17 +81,22 @@ void copy_plain(Strip_Builder& out, const int* list, int kind, bool facet_form) 
 
 enum Facing { FACES_AWAY = -1, EDGE_ON = 0, FACES = 1, NO_REFERENCE = 2 };
 
-// triangle_facing's verdict against the threshold, compared in squares so that
-// no square root or division is needed per triangle. A zero vertex normal
-// gives no side to face (a file may carry all-zero normals): NO_REFERENCE.
+// An edge between two points, formed in their precision and then taken as floats.
+struct Edge {
+    float x, y, z;
+};
+
 template <class P>
-inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& reference) {
-    const P& pa = points[a];
-    const P& pb = points[b];
-    const P& pc = points[c];
-    const float ux = float(pb.x - pa.x), uy = float(pb.y - pa.y), uz = float(pb.z - pa.z);
-    const float vx = float(pc.x - pb.x), vy = float(pc.y - pb.y), vz = float(pc.z - pb.z);
-    const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+inline Edge edge(const P& from, const P& to) {
+    return {float(to.x - from.x), float(to.y - from.y), float(to.z - from.z)};
+}
+
+// triangle_facing's verdict against the threshold for the triangle with edges
+// u = b - a and v = c - b, compared in squares so that no square root or
+// division is needed per triangle. A zero vertex normal gives no side to face
+// (a file may carry all-zero normals): NO_REFERENCE.
+inline Facing facing_of(const Edge& u, const Edge& v, const HT_Vector& reference) {
+    const float nx = u.y * v.z - u.z * v.y, ny = u.z * v.x - u.x * v.z, nz = u.x * v.y - u.y * v.x;
     const float dot = nx * reference.x + ny * reference.y + nz * reference.z;
     const float length2 = nx * nx + ny * ny + nz * nz;
     if (dot != dot) return FACES_AWAY;
@@ -102,20 +107,28 @@ inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& r
 }
 
 // Walks a kind-2 list triangle by triangle: begin() before each strip, then
-// triangle(a, b, c, odd) in list order, odd for the strip's odd triangles.
-template <class Begin, class Triangle>
-void for_each_triangle(const int* list, Begin begin, Triangle triangle) {
+// triangle(a, b, c, u, v, odd) in list order with the edges u = b - a and
+// v = c - b, odd for the strip's odd triangles. Each edge is formed once: a
+// triangle's second edge is the next one's first.
+template <class P, class Begin, class Triangle>
+void for_each_triangle(const int* list, const P* points, Begin begin, Triangle triangle) {
     for (;;) {
         int a = list[0], b = list[1];
         list += 2;
+        P pb = points[b];
+        Edge u = edge(points[a], pb);
         begin();
         for (bool odd = false;; odd = !odd) {
             const int v = list[0], f = list[1];
             list += 2;
             const int c = v < 0 ? ~v : v;
-            triangle(a, b, c, odd);
+            const P pc = points[c];
+            const Edge w = edge(pb, pc);
+            triangle(a, b, c, u, w, odd);
             a = b;
             b = c;
+            pb = pc;
+            u = w;
             if (v >= 0) continue;
             if (f < 0) return;
             break;
@@ -134,7 +147,7 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
     int32_t* const starts = out.starts;
     int n = out.index_count, s = out.strip_count;
     bool open = false, odd = false;
-    auto triangle = [&](int a, int b, int c, bool odd_in_list) {
+    auto triangle = [&](int a, int b, int c, const Edge& u, const Edge& v, bool odd_in_list) {
         // a repeated vertex turns a long strip (it draws nothing): the open strip takes it
         // too, so that it stays one strip
         if (a == b || b == c || a == c) {
@@ -144,7 +157,7 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
             }
             return;
         }
-        int facing = facing_of(points, a, b, c, normals[b]);
+        int facing = facing_of(u, v, normals[b]);
         // without a normal the triangle keeps the winding its own strip gives it
         if (facing == NO_REFERENCE) facing = odd_in_list ? FACES_AWAY : FACES;
         if (open && odd) facing = -facing;
@@ -170,7 +183,7 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
         }
     };
     for_each_triangle(
-        list, [&] { open = odd = false; }, triangle);
+        list, points, [&] { open = odd = false; }, triangle);
     out.index_count = n;
     out.strip_count = s;
 }
