@@ -46,7 +46,8 @@ namespace {
 void offer_emulated_board(HWND window) {
     zp::set_gl_strings(window, {std::nullopt, std::nullopt,
                                 std::string("GL_EXT_bgra GL_KTX_buffer_region "
-                                            "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays")});
+                                            "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays "
+                                            "GL_Vuzadade_stereo_depth")});
     zp::emulate_board_extensions(window, true);
 }
 
