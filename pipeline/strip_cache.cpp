@@ -6,7 +6,7 @@
 namespace {
 
 // Collects the output in the device's scratch buffers, which only grow; reserve
-// makes room for a whole build first, so that each index is a plain store.
+// makes room for a whole plain copy first, so that each index is a plain store.
 struct Strip_Builder {
     OGL_Device& device;
     int index_count = 0;
@@ -30,6 +30,14 @@ struct Strip_Builder {
     }
     void start_strip() { starts[strip_count++] = index_count; }
 };
+
+// The buffer's elements once it has more than `needed` of them; room becomes
+// its capacity.
+inline int32_t* with_room(OGL_Scratch_Buffer& buffer, int needed, int& room) {
+    buffer.at(needed);
+    room = buffer.capacity;
+    return buffer.elements;
+}
 
 // Walks kind 1 (lead 1) or kind 2 (lead 2) lists: begin() before each strip,
 // vertex(index, facet) for each of its vertices, facet 0 for the leading ones.
@@ -143,11 +151,14 @@ void for_each_triangle(const int* list, const P* points, Begin begin, Triangle t
 // output cursor lives in locals: stores through the arrays cannot touch it.
 template <class P>
 void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
-    int32_t* const indices = out.indices;
-    int32_t* const starts = out.starts;
-    int n = out.index_count, s = out.strip_count;
+    int n = 0, s = 0, index_room = 0, strip_room = 0;
+    int32_t* indices = with_room(out.device.scratch_a, 3, index_room);
+    int32_t* starts = with_room(out.device.scratch_c, 1, strip_room);
     bool open = false, odd = false;
     auto triangle = [&](int a, int b, int c, const Edge& u, const Edge& v, bool odd_in_list) {
+        // room for the most one triangle adds: three indices and a strip
+        if (n + 3 >= index_room) indices = with_room(out.device.scratch_a, n + 3, index_room);
+        if (s + 1 >= strip_room) starts = with_room(out.device.scratch_c, s + 1, strip_room);
         // a repeated vertex turns a long strip (it draws nothing): the open strip takes it
         // too, so that it stays one strip
         if (a == b || b == c || a == c) {
@@ -241,12 +252,12 @@ void build_strip_cache(OGL_Device& device, const OGL_Geometry_Handle& geometry, 
 
     Strip_Builder out{device};
     const int* list = record->connectivity;
-    if (list) {
-        // an oriented triangle takes at most three indices, and a strip at least one triangle
-        const int entries = list_length(list, kind);
-        out.reserve(entries + entries / 2 + 3, entries / 2 + 2, facet_form);
-    }
     const bool oriented = kind == OGL_TRIANGLE_STRIPS && !facet_form && record->vertex_normals;
+    // a plain copy keeps the list's vertices and strips; the orientation pass makes room as it goes
+    if (list && !oriented) {
+        const int entries = list_length(list, kind);
+        out.reserve(entries, entries / 2 + 2, facet_form);
+    }
     if (list && oriented) {
         if (record->points_d)
             orient_strips(out, list, record->points_d, record->vertex_normals);
