@@ -1,6 +1,8 @@
 // What the first establish of the process does once, and the context log.
 #pragma once
 
+#include <windows.h>
+
 class OGL_Device;
 
 // true until the first establish of the process has chosen the message language
@@ -16,4 +18,6 @@ constexpr int viv_string_result = 5100;
 struct Viv_Result {
     const char* string_value;
 };
-extern "C" typedef int (*Viv_Get_Var)(const char* name, Viv_Result* result);
+// ViroVIV exports it as a plain C function: the C calling convention (cdecl, WINAPIV), the caller
+// removing the arguments. On 32-bit Windows a stdcall pointer would unbalance the stack.
+extern "C" typedef int(WINAPIV* Viv_Get_Var)(const char* name, Viv_Result* result);

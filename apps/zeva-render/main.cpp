@@ -1,13 +1,11 @@
 // zeva-render: renders a scene through the host and the driver to a PNG.
-#include <zeva_platform.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
+#include "render_target.h"
 #include "scene.h"
 
 namespace {
@@ -24,43 +22,6 @@ int usage() {
     return 2;
 }
 
-// the driver lives beside the program
-std::string driver_path() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n <= 0) return "ZEVA.hdi";
-    self[n] = '\0';
-    std::string path(self);
-    return path.substr(0, path.rfind('/') + 1) + "ZEVA.hdi";
-}
-
-std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
-    std::vector<PIXELFORMATDESCRIPTOR> formats;
-    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
-        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
-    return formats;
-}
-
-// the presented picture; for a stereo window the left eye, then the right one beside it
-zp::Image picture_of(HWND window, bool stereo) {
-    const zp::Image left = zp::read_color(window);
-    if (!stereo) return left;
-    const zp::Image right = zp::read_color(window, zp::Buffer::front_right);
-    zp::Image both;
-    both.width = 2 * left.width;
-    both.height = left.height;
-    both.rgba.resize(size_t(both.width) * both.height * 4);
-    const size_t row = size_t(left.width) * 4;
-    for (int y = 0; y < left.height; ++y) {
-        std::copy_n(left.rgba.begin() + ptrdiff_t(y * row), row,
-                    both.rgba.begin() + ptrdiff_t(2 * y * row));
-        if (!right.rgba.empty())
-            std::copy_n(right.rgba.begin() + ptrdiff_t(y * row), row,
-                        both.rgba.begin() + ptrdiff_t((2 * y + 1) * row));
-    }
-    return both;
-}
-
 bool parse_size(const char* text, int& value) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -71,9 +32,13 @@ bool parse_size(const char* text, int& value) {
 
 }  // namespace
 
-const std::vector<Scene>& all_scenes() { return registry(); }
+const std::vector<Scene>& all_scenes() {
+    return registry();
+}
 
-Scene_Registration::Scene_Registration(Scene scene) { registry().push_back(std::move(scene)); }
+Scene_Registration::Scene_Registration(Scene scene) {
+    registry().push_back(std::move(scene));
+}
 
 int main(int argc, char** argv) {
     std::string scene_name, out;
@@ -101,7 +66,8 @@ int main(int argc, char** argv) {
     for (const Scene& s : all_scenes())
         if (s.name == scene_name) scene = &s;
     if (!scene) {
-        std::fprintf(stderr, "zeva-render: no scene \"%s\" (--list names them)\n", scene_name.c_str());
+        std::fprintf(stderr, "zeva-render: no scene \"%s\" (--list names them)\n",
+                     scene_name.c_str());
         return 2;
     }
 
@@ -110,22 +76,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
         return 1;
     }
-    HWND window = scene->stereo ? zp::create_window(width, height, stereo_formats())
-                                : zp::create_window(width, height);
-    HDC dc = GetDC(window);
-    HI_Attach_Window(device, window, dc, width, height);
+    Render_Target* target = open_target(width, height, scene->stereo);
+    if (!target) {
+        std::fprintf(stderr, "zeva-render: cannot open a %dx%d window\n", width, height);
+        HI_Destroy_Device(device);
+        return 1;
+    }
+    HI_Attach_Window(device, target_window(target), target_dc(target), width, height);
     device->establish();
 
     Scene_Context context{device, width, height};
     device->begin_picture(nullptr);
     scene->draw(context);
+    picture_drawn(target);
     device->end_picture();
     device->update(HT_Int_Rectangle{0, width - 1, 0, height - 1});
 
-    const bool written = zp::write_png(picture_of(window, scene->stereo), out);
+    const bool written = write_picture(target, out);
     HI_Destroy_Device(device);
-    ReleaseDC(window, dc);
-    zp::destroy_window(window);
+    close_target(target);
     if (!written) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", out.c_str());
         return 1;

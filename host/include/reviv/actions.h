@@ -180,8 +180,8 @@ static_assert(HT_ACTION_CLEAR_DEPTH == HT_ACTION_DRIVER_BASE + 98, "slot numberi
     X(HT_ACTION_CLEAR_DEPTH, Clear_Depth, (HT_RR), (renderer, rendition))
 
 #define HT_DECLARE_ACTION(SLOT, NAME, PARAMS, ARGS) \
-    void HD_Standard_##NAME PARAMS;                 \
-    void HI_##NAME PARAMS;
+    REVIV_API void HD_Standard_##NAME PARAMS;       \
+    REVIV_API void HI_##NAME PARAMS;
 HT_STANDARD_ACTIONS(HT_DECLARE_ACTION)
 #undef HT_DECLARE_ACTION
 
@@ -192,5 +192,5 @@ struct HI_Journal_Entry {
     std::vector<uintptr_t> raw;
 };
 
-std::vector<HI_Journal_Entry> HI_Journal();
-void HI_Clear_Journal();
+REVIV_API std::vector<HI_Journal_Entry> HI_Journal();
+REVIV_API void HI_Clear_Journal();
