@@ -30,13 +30,14 @@ fi
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
   -DZEVA_WERROR=ON -DZEVA_BENCH=OFF >/dev/null
-cmake --build build-windows -j"$(nproc)"
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+cmake --build build-windows -j"$jobs"
 
 # the Linux pictures the Windows ones are compared with
 if [[ ! -x build/bin/zeva-render ]]; then
   bash scripts/install-deps.sh
   cmake -S . -B build -DZEVA_WERROR=ON >/dev/null
-  cmake --build build -j"$(nproc)" --target zeva-render
+  cmake --build build -j"$jobs" --target zeva-render
 fi
 
 # Wine takes the user's language from the Unix locale, which glibc must know: German is compiled

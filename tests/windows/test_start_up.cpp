@@ -181,7 +181,7 @@ TEST(StartUpUserLanguage, TheUsersLanguageChoosesTheModule) {
     const Ini_File none("");
     const std::vector<std::string> lines = run("start_up_probe.exe", vendor_args);
     const bool german = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN;
-    RecordProperty("language", german ? "German" : "English");
+    std::printf("user language: %s\n", german ? "German" : "English");
     EXPECT_EQ(
         starting_with(lines, "load "),
         german ? std::vector<std::string>{"load ZEVA_DE.dll loaded"} : std::vector<std::string>{});
