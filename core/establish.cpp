@@ -54,7 +54,7 @@ int OGL_Device::establish() {
     normalize_wanted = !read_option("Disable Normalize");
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, read_option("Local Viewpoint") ? 1 : 0);
 
-    if (first_establish) choose_language_and_warn(*this);
+    if (first_establish.exchange(false)) choose_language_and_warn(*this);
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (renderer && std::strncmp(renderer, "GDI Generic", 11) == 0)

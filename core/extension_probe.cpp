@@ -7,15 +7,18 @@
 
 namespace {
 
+// An entry that cannot be fetched takes its do-nothing default at once: no entry is ever null.
 template <typename F>
-bool fetch(F& entry, const char* name) {
+bool fetch(F& entry, F fallback, const char* name) {
+    const PROC address = wglGetProcAddress(name);
     // through the generic function type, which any function pointer converts to and from
-    entry = reinterpret_cast<F>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
-    return entry != nullptr;
+    entry = address ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(address)) : fallback;
+    return address != nullptr;
 }
 
-#define OGL_FETCH(entry) fetch(extension_entry_points.entry, #entry)
-#define OGL_RESET(entry) (extension_entry_points.entry = extension_defaults.entry)
+// The probes write the device's own table; establish holds its lock.
+#define OGL_FETCH(entry) fetch(d.extension_entry_points.entry, extension_defaults.entry, #entry)
+#define OGL_RESET(entry) (d.extension_entry_points.entry = extension_defaults.entry)
 
 // Each probe decides its flag from the entry points it can fetch; an unusable
 // extension leaves its entries at the do-nothing defaults.
@@ -30,7 +33,7 @@ void probe_back_buffer_hint(OGL_Device& d) {
     const bool window_hint = OGL_FETCH(glWindowBackBufferHint);
     const bool valid_hint = OGL_FETCH(glValidBackBufferHint);
     if (window_hint && valid_hint) {
-        extension_entry_points.glWindowBackBufferHint();
+        d.extension_entry_points.glWindowBackBufferHint();
         d.has_back_buffer_hint = true;
         return;
     }
@@ -40,7 +43,7 @@ void probe_back_buffer_hint(OGL_Device& d) {
 }
 
 void probe_buffer_region(OGL_Device& d) {
-    if (OGL_FETCH(glBufferRegionEnabled) && extension_entry_points.glBufferRegionEnabled() != 0) {
+    if (OGL_FETCH(glBufferRegionEnabled) && d.extension_entry_points.glBufferRegionEnabled() != 0) {
         const bool all = OGL_FETCH(glNewBufferRegion) & OGL_FETCH(glDeleteBufferRegion) &
                          OGL_FETCH(glReadBufferRegion) & OGL_FETCH(glDrawBufferRegion);
         if (all) {
@@ -59,7 +62,6 @@ void probe_buffer_region(OGL_Device& d) {
 
 void probe_facet_normal(OGL_Device& d) {
     d.has_facet_normal = OGL_FETCH(glFacetNormal3fv);
-    if (!d.has_facet_normal) OGL_RESET(glFacetNormal3fv);
 }
 
 void probe_facet_arrays(OGL_Device& d) {
@@ -73,7 +75,9 @@ void probe_facet_arrays(OGL_Device& d) {
     d.has_facet_arrays = all;
 }
 
-void probe_ext_bgra(OGL_Device& d) { d.has_ext_bgra = true; }
+void probe_ext_bgra(OGL_Device& d) {
+    d.has_ext_bgra = true;
+}
 
 // The bgra-colors token is recognised but no drawing path relies on it.
 void probe_bgra_colors(OGL_Device&) {}

@@ -1,9 +1,11 @@
-// The process-wide table of extension entry points. Every entry starts as a
-// do-nothing function of the same arguments, so no caller ever calls null.
+// The extension entry points of one device, fetched in its own context and pixel format. Every
+// entry starts as a do-nothing function of the same arguments, so no caller ever calls null.
 #pragma once
 
 #include <windows.h>
 #include <GL/gl.h>
+
+using OGL_Facet_Normal_Entry = void(APIENTRY*)(const GLfloat*);
 
 struct OGL_Extension_Entry_Points {
     void(APIENTRY* glAddSwapHintRectWIN)(GLint, GLint, GLsizei, GLsizei);
@@ -14,15 +16,13 @@ struct OGL_Extension_Entry_Points {
     void(APIENTRY* glDeleteBufferRegion)(GLuint);
     void(APIENTRY* glReadBufferRegion)(GLuint, GLint, GLint, GLsizei, GLsizei);
     void(APIENTRY* glDrawBufferRegion)(GLuint, GLint, GLint, GLsizei, GLsizei, GLint, GLint);
-    void(APIENTRY* glFacetNormal3fv)(const GLfloat*);
+    OGL_Facet_Normal_Entry glFacetNormal3fv;
     void(APIENTRY* glFacetNormalPointer)(GLenum, GLsizei, const GLvoid*);
     void(APIENTRY* glFacetColorPointer)(GLint, GLenum, GLsizei, const GLvoid*);
     void(APIENTRY* glDrawFacetElements)(GLenum, GLsizei, GLenum, const GLvoid*, const GLvoid*);
 };
 
-extern OGL_Extension_Entry_Points extension_entry_points;
-
-// The do-nothing defaults, for resetting an entry whose extension is unusable.
+// The do-nothing defaults: a new device's entries, and an unusable extension's.
 extern const OGL_Extension_Entry_Points extension_defaults;
 
 // Front-face token of the facet-normal extension, and its two client arrays.

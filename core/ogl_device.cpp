@@ -26,7 +26,8 @@ void register_driver_options(HT_Option_Table& table) {
 void set_default_renderer_options(HT_Renderer_Options& options) {
     HWND desktop = GetDesktopWindow();
     HDC desktop_dc = GetDC(desktop);
-    options.set_window_size({GetDeviceCaps(desktop_dc, HORZRES), GetDeviceCaps(desktop_dc, VERTRES)});
+    options.set_window_size(
+        {GetDeviceCaps(desktop_dc, HORZRES), GetDeviceCaps(desktop_dc, VERTRES)});
     options.set_window_origin({0, 0});
     options.set_buffer_depth(32);
     options.set_pixel_aspect(1.0f);
@@ -44,10 +45,13 @@ OGL_Device::OGL_Device() {
     register_driver_options(options);
     InitializeCriticalSection(&device_lock);
     set_default_renderer_options(renderer_options);
-    for (const OGL_Action& action : construction_actions) set_action_slot(action.slot, action.routine);
+    for (const OGL_Action& action : construction_actions)
+        set_action_slot(action.slot, action.routine);
 }
 
 OGL_Device::~OGL_Device() {
+    // first, so that no image dying on another thread reaches this device any more
+    orphan_region_images();
     wglMakeCurrent(nullptr, nullptr);
     if (gl_context) wglDeleteContext(gl_context);
     right_camera.set(nullptr);
@@ -90,9 +94,21 @@ void OGL_Device::set_option_true(const char* name) {
     if (value) *static_cast<bool*>(value->data) = true;
 }
 
-HWND OGL_Device::device_window() const { return device_options.window_id(); }
-HDC OGL_Device::device_context() const { return device_options.context_id(); }
-HT_Int_XY OGL_Device::current_window_size() const { return current_options.window_size(); }
-int OGL_Device::current_buffer_depth() const { return current_options.buffer_depth(); }
-void OGL_Device::set_constructed_buffer_depth(int depth) { renderer_options.set_buffer_depth(depth); }
-void OGL_Device::set_backing_store(bool on) { current_options.set_backing_store(on); }
+HWND OGL_Device::device_window() const {
+    return device_options.window_id();
+}
+HDC OGL_Device::device_context() const {
+    return device_options.context_id();
+}
+HT_Int_XY OGL_Device::current_window_size() const {
+    return current_options.window_size();
+}
+int OGL_Device::current_buffer_depth() const {
+    return current_options.buffer_depth();
+}
+void OGL_Device::set_constructed_buffer_depth(int depth) {
+    renderer_options.set_buffer_depth(depth);
+}
+void OGL_Device::set_backing_store(bool on) {
+    current_options.set_backing_store(on);
+}

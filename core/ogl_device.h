@@ -7,7 +7,9 @@
 #include <reviv/reviv.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "core/extensions.h"
 #include "core/scratch_buffer.h"
 
 struct OGL_Line_Stipple {
@@ -15,13 +17,15 @@ struct OGL_Line_Stipple {
     uint16_t pattern;
 };
 
+class OGL_Region_Image;
+
 // One OpenGL polygon stipple: 32 rows of 4 bytes, first row first.
 struct OGL_Stipple {
     GLubyte rows[128];
 };
 
 class OGL_Device : public HT_Device_Data {
-public:
+  public:
     OGL_Device();
     ~OGL_Device() override;
     OGL_Device(const OGL_Device&) = delete;
@@ -76,6 +80,9 @@ public:
     // per-draw helpers shared by the actions
     void use_vertex_array_only();
 
+    // destruction: the live region images become inert, deferred regions are dropped
+    void orphan_region_images();
+
     // fields, in the device's documented order
     HDC dc = nullptr;
     HPALETTE dc_palette = nullptr;
@@ -97,12 +104,16 @@ public:
     GLenum shade_model = GL_FLAT;
     GLenum front_face = GL_CCW;
     GLenum front_face_saved = GL_CCW;
-    bool stencil_test_on = false, blend_on = false, point_smooth_on = false, polygon_offset_on = false;
+    bool stencil_test_on = false, blend_on = false, point_smooth_on = false,
+         polygon_offset_on = false;
     int polygon_offset_units = 0;
     int polygon_stipple = 64;
     int line_stipple = 0;
     int line_width = 1;
-    int scissor_box[4] = {0, 0, 0, 0};  // left, right, bottom, top
+    // left, right, bottom, top as sent; an empty box is sent as {0, -1, 0, -1}, so the
+    // reset value, empty in another way, matches no box a request can give
+    static constexpr int unknown_scissor_box[4] = {1, 0, 1, 0};
+    int scissor_box[4] = {1, 0, 1, 0};
     bool cull_face_on = false;
     GLenum cull_face_mode = GL_BACK;
     bool scissor_test_on = false;
@@ -138,6 +149,14 @@ public:
     HT_Rendition left_rendition, right_rendition;
     HT_Camera left_camera, right_camera;
     float left_modelview[16] = {}, right_modelview[16] = {};
+
+    // The entry points of this device's context, which only establish writes (device lock
+    // held): another device's establish never touches them.
+    OGL_Extension_Entry_Points extension_entry_points = extension_defaults;
+    // The region images made here that are still alive, and the regions of those that died
+    // while another thread held the device lock; both under the region images' own lock.
+    std::vector<OGL_Region_Image*> live_region_images;
+    std::vector<GLuint> deferred_regions;
 };
 
 // Mirrored capabilities and client arrays: compare, store, call.

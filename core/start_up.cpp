@@ -7,7 +7,7 @@
 
 #include "core/ogl_device.h"
 
-bool first_establish = true;
+std::atomic<bool> first_establish{true};
 
 namespace {
 
@@ -135,6 +135,5 @@ void warn_of_software_renderer(const OGL_Device& device, HMODULE messages) {
 
 void choose_language_and_warn(OGL_Device& device) {
     const HMODULE messages = choose_message_module();
-    first_establish = false;
     warn_of_software_renderer(device, messages);
 }

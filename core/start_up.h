@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 class OGL_Device;
 
-// true until the first establish of the process has chosen the message language
-extern bool first_establish;
+// true until the first establish of the process takes it, on whichever thread: that one alone
+// chooses the message language and warns
+extern std::atomic<bool> first_establish;
 
 // Chooses the message language and warns once when OpenGL is the system's software renderer.
 void choose_language_and_warn(OGL_Device& device);

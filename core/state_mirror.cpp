@@ -1,5 +1,7 @@
 // The OpenGL state mirror: every state change of the driver compares with the
 // copy it keeps and calls OpenGL only when the value differs.
+#include <algorithm>
+
 #include "core/ogl_device.h"
 
 void OGL_Device::forget_cached_state() {
@@ -8,9 +10,10 @@ void OGL_Device::forget_cached_state() {
     for (int k = 0; k < 4; ++k) {
         ambient_cache[k] = diffuse_cache[k] = ambient_cache_material[k] = specular_cache[k] =
             emission_cache[k] = -1.0f;
-        scissor_box[k] = 0;
+        scissor_box[k] = unknown_scissor_box[k];
     }
-    gloss_cache = 0.0f;
+    // the context may hold any shininess an earlier picture left
+    gloss_cache = -1.0f;
     view_key = 0;
     applied_cutting_id = applied_clip_id = applied_light_id = applied_texture_id = 0;
     current_color = 0;
@@ -39,16 +42,35 @@ void OGL_Device::set_line_stipple(int i) {
     glLineStipple(line_stipples[i].factor, line_stipples[i].pattern);
 }
 
+namespace {
+
+// Far beyond any window, yet small enough that no width, and no x + width
+// inside OpenGL, overflows an int.
+constexpr int scissor_limit = 1 << 29;
+
+int clamp_scissor(int v) { return std::clamp(v, -scissor_limit, scissor_limit); }
+
+// The box OpenGL is given: clamped, and every empty box the one empty box.
+void scissor_box_of(const HT_Int_Rectangle& rect, int box[4]) {
+    box[0] = clamp_scissor(rect.left);
+    box[1] = clamp_scissor(rect.right);
+    box[2] = clamp_scissor(rect.bottom);
+    box[3] = clamp_scissor(rect.top);
+    if (box[0] > box[1] || box[2] > box[3]) {
+        box[0] = box[2] = 0;
+        box[1] = box[3] = -1;
+    }
+}
+
+}  // namespace
+
 void OGL_Device::set_scissor(const HT_Int_Rectangle& rect) {
     ogl_enable(scissor_test_on, GL_SCISSOR_TEST, true);
-    if (scissor_box[0] == rect.left && scissor_box[1] == rect.right &&
-        scissor_box[2] == rect.bottom && scissor_box[3] == rect.top)
-        return;
-    scissor_box[0] = rect.left;
-    scissor_box[1] = rect.right;
-    scissor_box[2] = rect.bottom;
-    scissor_box[3] = rect.top;
-    glScissor(rect.left, rect.bottom, rect.right - rect.left + 1, rect.top - rect.bottom + 1);
+    int box[4];
+    scissor_box_of(rect, box);
+    if (std::equal(box, box + 4, scissor_box)) return;
+    std::copy(box, box + 4, scissor_box);
+    glScissor(box[0], box[2], box[1] - box[0] + 1, box[3] - box[2] + 1);
 }
 
 void OGL_Device::scissor_off() { ogl_enable(scissor_test_on, GL_SCISSOR_TEST, false); }

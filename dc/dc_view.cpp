@@ -49,6 +49,13 @@ void apply_render_modes(OGL_Device& device, const HT_Rendition_Data& rendition) 
     if (offset != 0) device.set_polygon_offset_units(offset);
 }
 
+bool apply_render_modes_on_hit(OGL_Device& device, const HT_Rendition_Data& rendition) {
+    const HT_Contour_Set_Data* region = rendition.window->clip_region;
+    if (region && device.applied_clip_id != region->id) return false;
+    apply_render_modes(device, rendition);
+    return true;
+}
+
 void enable_stencil_clip(OGL_Device& device, const HT_Rendition_Data& rendition) {
     ogl_enable(device.stencil_test_on, GL_STENCIL_TEST, true);
     const HT_Contour_Set_Data* region = rendition.window->clip_region;
@@ -68,8 +75,12 @@ void emit_triangle(const HT_Point* a, const HT_Point* b, const HT_Point* c, void
 
 }  // namespace
 
-// Only pixels inside the region pass the stencil test afterwards.
+// Only pixels inside the region pass the stencil test afterwards. The mask is
+// cleared and filled with the scissor off: a 2D action's clip box must not cut
+// the region for the device-coordinate drawing that follows.
 void build_stencil_clip(OGL_Device& device, const HT_Rendition_Data& rendition) {
+    const bool scissor_was_on = device.scissor_test_on;
+    device.scissor_off();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
@@ -98,4 +109,5 @@ void build_stencil_clip(OGL_Device& device, const HT_Rendition_Data& rendition) 
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     HT_Release(region);
+    ogl_enable(device.scissor_test_on, GL_SCISSOR_TEST, scissor_was_on);
 }

@@ -12,9 +12,16 @@ void build_stencil_clip(OGL_Device& device, const HT_Rendition_Data& rendition);
 // Loads the device-coordinate projection, with or without device depth.
 void load_dc_projection(const OGL_Device& device, bool with_depth);
 
+// On a view-key hit the view stays, but another rendition of the window brings
+// its own modes. False when the region's mask must be built again, which needs
+// the whole set-up.
+bool apply_render_modes_on_hit(OGL_Device& device, const HT_Rendition_Data& rendition);
+
 // The view rule: set the view up unless it is already the window's.
 inline void ensure_dc_view(OGL_Device& device, const HT_Rendition_Data& rendition) {
-    if (device.view_key != -rendition.window->id) set_dc_view(device, rendition, true);
+    if (device.view_key == -rendition.window->id && apply_render_modes_on_hit(device, rendition))
+        return;
+    set_dc_view(device, rendition, true);
 }
 
 // The clip rule: 2D kinds scissor to the window's clip rectangle, DC kinds draw unclipped.

@@ -72,8 +72,9 @@ void OGL_Draw_DCI_Image(const HT_Renderer_Data* renderer, const HT_Rendition* re
     if (switched) glEnable(GL_DEPTH_TEST);
     device.scissor_off();
     // the destination is counted from the window's top row
-    extension_entry_points.glDrawBufferRegion(region->region, 0, 0, region->width, region->height,
-                                              position->x, device.window_height - position->y - 1);
+    device.extension_entry_points.glDrawBufferRegion(region->region, 0, 0, region->width,
+                                                     region->height, position->x,
+                                                     device.window_height - position->y - 1);
     if (switched) glDisable(GL_DEPTH_TEST);
 }
 

@@ -1,24 +1,17 @@
 // Region images and their buffer regions, created, read and deleted through the extension's
-// entry points.
+// entry points of the device that made them.
 #include "dc/region_image.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
-#include "core/extensions.h"
-
 namespace {
 
-// Regions whose image died while another thread held the device lock. The context tells a
-// device from a later one at the same address.
-struct Deferred_Region {
-    const OGL_Device* device;
-    HGLRC context;
-    GLuint region;
-};
-
-std::mutex deferred_mutex;
-std::vector<Deferred_Region> deferred_regions;
+// Guards every device's live region images and deferred regions, and each image's link to its
+// device. An image dies under the host's reference lock: this lock is taken inside that one and
+// is never held while waiting for a device lock.
+std::mutex region_lock;
 
 // Runs work with the device's context current on this thread, borrowing it when another one
 // (or none) is current and putting that back afterwards.
@@ -32,51 +25,59 @@ void with_device_context(OGL_Device& device, Work work) {
     if (borrowed) wglMakeCurrent(previous_dc, previous);
 }
 
+// Deletes the device's deferred regions and then these; region lock and device lock held,
+// the device's context current.
+void delete_regions(OGL_Device& device, std::vector<GLuint> regions) {
+    regions.insert(regions.begin(), device.deferred_regions.begin(), device.deferred_regions.end());
+    device.deferred_regions.clear();
+    for (GLuint region : regions) device.extension_entry_points.glDeleteBufferRegion(region);
+}
+
 }  // namespace
 
 OGL_Region_Image::OGL_Region_Image(OGL_Device& owner, int type)
     : HT_Image_Data(1, 1, HT_IMAGE_FORMAT_REGION, 1, nullptr, false),
       region_type(type),
-      device(&owner) {}
+      device(&owner) {
+    std::lock_guard<std::mutex> guard(region_lock);
+    owner.live_region_images.push_back(this);
+}
 
 // The host destroys records under its reference lock, which a picture on another thread may be
 // waiting for while it holds the device lock: waiting here could deadlock, so a busy device
 // deletes the region itself at its next region action.
 OGL_Region_Image::~OGL_Region_Image() {
-    OGL_Device& d = *device;
-    if (!TryEnterCriticalSection(&d.device_lock)) {
-        std::lock_guard<std::mutex> guard(deferred_mutex);
-        deferred_regions.push_back({&d, d.gl_context, region});
+    std::lock_guard<std::mutex> guard(region_lock);
+    OGL_Device* d = device.load();
+    if (!d) return;
+    std::vector<OGL_Region_Image*>& live = d->live_region_images;
+    live.erase(std::find(live.begin(), live.end(), this));
+    if (!TryEnterCriticalSection(&d->device_lock)) {
+        d->deferred_regions.push_back(region);
         return;
     }
-    with_device_context(d, [&] {
-        delete_deferred_regions(d);
-        extension_entry_points.glDeleteBufferRegion(region);
-    });
-    LeaveCriticalSection(&d.device_lock);
+    with_device_context(*d, [&] { delete_regions(*d, {region}); });
+    LeaveCriticalSection(&d->device_lock);
 }
 
 void delete_deferred_regions(OGL_Device& device) {
-    std::vector<GLuint> regions;
-    {
-        std::lock_guard<std::mutex> guard(deferred_mutex);
-        for (auto it = deferred_regions.begin(); it != deferred_regions.end();) {
-            if (it->device != &device) {
-                ++it;
-                continue;
-            }
-            // a region of an earlier device died with that device's context
-            if (it->context == device.gl_context) regions.push_back(it->region);
-            it = deferred_regions.erase(it);
-        }
-    }
-    for (GLuint region : regions) extension_entry_points.glDeleteBufferRegion(region);
+    std::lock_guard<std::mutex> guard(region_lock);
+    delete_regions(device, {});
+}
+
+// Destruction leaves the device's images inert; their regions, deferred ones too, go with the
+// context.
+void OGL_Device::orphan_region_images() {
+    std::lock_guard<std::mutex> guard(region_lock);
+    for (OGL_Region_Image* image : live_region_images) image->device = nullptr;
+    live_region_images.clear();
+    deferred_regions.clear();
 }
 
 const OGL_Region_Image* region_image_of(const HT_Image_Data* data, const OGL_Device& device) {
     if (!data || data->format != HT_IMAGE_FORMAT_REGION) return nullptr;
     const auto* image = dynamic_cast<const OGL_Region_Image*>(data);
-    return image && image->device == &device ? image : nullptr;
+    return image && image->device.load() == &device ? image : nullptr;
 }
 
 void capture_region(OGL_Device& device, int type, const HT_DCI_Point& upper_left,
@@ -89,11 +90,11 @@ void capture_region(OGL_Device& device, int type, const HT_DCI_Point& upper_left
         HT_Release(result->data);
         image = new OGL_Region_Image(device, type);
         if (!image) return;
-        image->region = extension_entry_points.glNewBufferRegion(GLenum(type));
+        image->region = device.extension_entry_points.glNewBufferRegion(GLenum(type));
     }
     // the rectangle's lower-left corner
-    extension_entry_points.glReadBufferRegion(image->region, upper_left.x, lower_right.y, width,
-                                              height);
+    device.extension_entry_points.glReadBufferRegion(image->region, upper_left.x, lower_right.y,
+                                                     width, height);
     image->width = width;
     image->height = height;
     result->set(image);

@@ -2,6 +2,8 @@
 // ("GL_KTX_buffer_region"), put back later with one call.
 #pragma once
 
+#include <atomic>
+
 #include "core/ogl_device.h"
 
 enum OGL_Region_Type { OGL_REGION_FRONT = 0, OGL_REGION_BACK = 1, OGL_REGION_DEPTH = 2 };
@@ -18,7 +20,8 @@ class OGL_Region_Image : public HT_Image_Data {
 
     GLuint region = 0;  // as glNewBufferRegion returned it
     int region_type;
-    OGL_Device* device;
+    // null once the device is destroyed: the region went with its context, and the image is inert
+    std::atomic<OGL_Device*> device;
 };
 
 // The region image a record is when it is one of this device's; null otherwise.

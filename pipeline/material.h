@@ -1,5 +1,6 @@
 // The rendition's material and colour as OpenGL material parameters of both
-// faces, each sent only when it differs from what the context holds.
+// faces, each sent only when it differs from what the context holds; a
+// parameter the material lacks takes the value of a new context.
 #pragma once
 
 #include "core/ogl_device.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/extensions.h"
+#include "dc/dc_view.h"
 #include "pipeline/view_3d.h"
 
 namespace {
@@ -123,7 +124,8 @@ void begin_stereo(OGL_Device& device, const HT_Rendition& rendition) {
 }
 
 bool ensure_stereo_view(OGL_Device& device, const HT_Rendition& rendition, bool facet_front_face) {
-    if (device.view_key != rendition->window->id)
+    if (device.view_key != rendition->window->id ||
+        !apply_render_modes_on_hit(device, *rendition.data))
         return set_stereo_view(device, rendition, facet_front_face);
     if (facet_front_face)
         device.set_front_face(OGL_FACET_FRONT_FACE);

@@ -212,7 +212,7 @@ void restore_front_face(OGL_Device& device) {
 }
 
 bool ensure_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool facet_front_face) {
-    if (device.view_key == rendition.window->id) {
+    if (device.view_key == rendition.window->id && apply_render_modes_on_hit(device, rendition)) {
         if (facet_front_face)
             device.set_front_face(OGL_FACET_FRONT_FACE);
         else

@@ -19,9 +19,6 @@ void send_rgb(const HT_RGB& c) {
 void send_normal(const HT_Vector& n) {
     glNormal3fv(&n.x);
 }
-void send_facet_normal(const HT_Vector& n) {
-    extension_entry_points.glFacetNormal3fv(&n.x);
-}
 
 // Walks the list: strip(first) before each strip, lead(v) for i0 and i1,
 // triangle(a, b, c, t) for every later vertex c completing facet t, end() after.
@@ -53,6 +50,7 @@ template <class P, class Lead, class Later>
 struct Native_Strips {
     const P* points;
     const HT_Vector* facet_normals;  // null: no facet normal is sent
+    OGL_Facet_Normal_Entry facet_normal;
     Lead lead_attributes;
     Later later_attributes;
 
@@ -62,7 +60,7 @@ struct Native_Strips {
         send_point(points[v]);
     }
     void triangle(int, int, int c, int t) {
-        if (facet_normals) send_facet_normal(facet_normals[t]);
+        if (facet_normals) facet_normal(&facet_normals[t].x);
         later_attributes(c, t);
         send_point(points[c]);
     }
@@ -70,9 +68,9 @@ struct Native_Strips {
 };
 
 template <class P, class Lead, class Later>
-void native_strips(const int* list, const P* points, const HT_Vector* facet_normals, Lead lead,
-                   Later later) {
-    Native_Strips<P, Lead, Later> visit{points, facet_normals, lead, later};
+void native_strips(const int* list, const P* points, const HT_Vector* facet_normals,
+                   OGL_Facet_Normal_Entry facet_normal, Lead lead, Later later) {
+    Native_Strips<P, Lead, Later> visit{points, facet_normals, facet_normal, lead, later};
     walk_triangle_strips(list, visit);
 }
 
@@ -174,10 +172,10 @@ void strip_keeping(const int* list, const P* points, const HT_Vector* facet_norm
 template <class P>
 void emit_vertex_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
                                      const P* points, const HT_RGB* vertex_rgb,
-                                     bool facet_extension) {
+                                     OGL_Facet_Normal_Entry facet_normal) {
     const auto color = [vertex_rgb](int v) { send_rgb(vertex_rgb[v]); };
-    if (facet_extension) {
-        native_strips(list, points, segment_normals, color, [&](int v, int t) {
+    if (facet_normal) {
+        native_strips(list, points, segment_normals, facet_normal, color, [&](int v, int t) {
             send_normal(segment_normals[t]);
             color(v);
         });
@@ -191,10 +189,11 @@ void emit_vertex_rgb_segment_normals(const int* list, const HT_Vector* segment_n
 template <class P>
 void emit_segment_rgb_vertex_normals(const int* list, const HT_Vector* segment_normals,
                                      const HT_RGB* segment_rgb, const P* points,
-                                     const HT_Vector* vertex_normals, bool facet_extension) {
+                                     const HT_Vector* vertex_normals,
+                                     OGL_Facet_Normal_Entry facet_normal) {
     const auto normal = [vertex_normals](int v) { send_normal(vertex_normals[v]); };
-    if (facet_extension && segment_normals) {
-        native_strips(list, points, segment_normals, normal, [&](int v, int t) {
+    if (facet_normal && segment_normals) {
+        native_strips(list, points, segment_normals, facet_normal, normal, [&](int v, int t) {
             send_rgb(segment_rgb[t]);
             normal(v);
         });
@@ -208,9 +207,9 @@ void emit_segment_rgb_vertex_normals(const int* list, const HT_Vector* segment_n
 template <class P>
 void emit_segment_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
                                       const HT_RGB* segment_rgb, const P* points,
-                                      bool facet_extension) {
-    if (facet_extension) {
-        native_strips(list, points, segment_normals, nothing, [&](int, int t) {
+                                      OGL_Facet_Normal_Entry facet_normal) {
+    if (facet_normal) {
+        native_strips(list, points, segment_normals, facet_normal, nothing, [&](int, int t) {
             send_normal(segment_normals[t]);
             send_rgb(segment_rgb[t]);
         });
@@ -221,9 +220,9 @@ void emit_segment_rgb_segment_normals(const int* list, const HT_Vector* segment_
 
 template <class P>
 void emit_segment_normals(const int* list, const HT_Vector* segment_normals, const P* points,
-                          bool facet_extension) {
-    if (facet_extension) {
-        native_strips(list, points, segment_normals, nothing,
+                          OGL_Facet_Normal_Entry facet_normal) {
+    if (facet_normal) {
+        native_strips(list, points, segment_normals, facet_normal, nothing,
                       [&](int, int t) { send_normal(segment_normals[t]); });
         return;
     }
@@ -232,55 +231,64 @@ void emit_segment_normals(const int* list, const HT_Vector* segment_normals, con
 
 template <class P>
 void emit_segment_rgb(const int* list, const HT_RGB* segment_rgb, const P* points) {
-    native_strips(list, points, static_cast<const HT_Vector*>(nullptr), nothing,
+    native_strips(list, points, static_cast<const HT_Vector*>(nullptr), nullptr, nothing,
                   [&](int, int t) { send_rgb(segment_rgb[t]); });
 }
 
 template <class P>
 void emit_vertex_rgb_vertex_normals_facets(const int* list, const HT_Vector* segment_normals,
                                            const P* points, const HT_Vector* vertex_normals,
-                                           const HT_RGB* vertex_rgb) {
+                                           const HT_RGB* vertex_rgb,
+                                           OGL_Facet_Normal_Entry facet_normal) {
     const auto both = [&](int v) {
         send_rgb(vertex_rgb[v]);
         send_normal(vertex_normals[v]);
     };
-    native_strips(list, points, segment_normals, both, [&](int v, int) { both(v); });
+    native_strips(list, points, segment_normals, facet_normal, both, [&](int v, int) { both(v); });
 }
 
 template <class P>
 void emit_vertex_normals_facets(const int* list, const HT_Vector* segment_normals, const P* points,
-                                const HT_Vector* vertex_normals) {
+                                const HT_Vector* vertex_normals,
+                                OGL_Facet_Normal_Entry facet_normal) {
     const auto normal = [vertex_normals](int v) { send_normal(vertex_normals[v]); };
-    native_strips(list, points, segment_normals, normal, [&](int v, int) { normal(v); });
+    native_strips(list, points, segment_normals, facet_normal, normal,
+                  [&](int v, int) { normal(v); });
 }
 
 template <class P>
 void emit_segment_rgb_facets(const int* list, const HT_RGB* segment_rgb, const P* points,
-                             const HT_Vector* segment_normals) {
-    native_strips(list, points, segment_normals, nothing,
+                             const HT_Vector* segment_normals,
+                             OGL_Facet_Normal_Entry facet_normal) {
+    native_strips(list, points, segment_normals, facet_normal, nothing,
                   [&](int, int t) { send_rgb(segment_rgb[t]); });
 }
 
 template <class P>
-void emit_facets(const int* list, const P* points, const HT_Vector* segment_normals) {
-    native_strips(list, points, segment_normals, nothing, [](int, int) {});
+void emit_facets(const int* list, const P* points, const HT_Vector* segment_normals,
+                 OGL_Facet_Normal_Entry facet_normal) {
+    native_strips(list, points, segment_normals, facet_normal, nothing, [](int, int) {});
 }
 
-#define OGL_INSTANTIATE_EMITTERS(P)                                                               \
-    template void emit_vertex_rgb_segment_normals(const int*, const HT_Vector*, const P*,         \
-                                                  const HT_RGB*, bool);                           \
-    template void emit_segment_rgb_vertex_normals(const int*, const HT_Vector*, const HT_RGB*,    \
-                                                  const P*, const HT_Vector*, bool);              \
-    template void emit_segment_rgb_segment_normals(const int*, const HT_Vector*, const HT_RGB*,   \
-                                                   const P*, bool);                               \
-    template void emit_segment_normals(const int*, const HT_Vector*, const P*, bool);             \
-    template void emit_segment_rgb(const int*, const HT_RGB*, const P*);                          \
-    template void emit_vertex_rgb_vertex_normals_facets(const int*, const HT_Vector*, const P*,   \
-                                                        const HT_Vector*, const HT_RGB*);         \
-    template void emit_vertex_normals_facets(const int*, const HT_Vector*, const P*,              \
-                                             const HT_Vector*);                                   \
-    template void emit_segment_rgb_facets(const int*, const HT_RGB*, const P*, const HT_Vector*); \
-    template void emit_facets(const int*, const P*, const HT_Vector*);
+#define OGL_INSTANTIATE_EMITTERS(P)                                                              \
+    template void emit_vertex_rgb_segment_normals(const int*, const HT_Vector*, const P*,        \
+                                                  const HT_RGB*, OGL_Facet_Normal_Entry);        \
+    template void emit_segment_rgb_vertex_normals(const int*, const HT_Vector*, const HT_RGB*,   \
+                                                  const P*, const HT_Vector*,                    \
+                                                  OGL_Facet_Normal_Entry);                       \
+    template void emit_segment_rgb_segment_normals(const int*, const HT_Vector*, const HT_RGB*,  \
+                                                   const P*, OGL_Facet_Normal_Entry);            \
+    template void emit_segment_normals(const int*, const HT_Vector*, const P*,                   \
+                                       OGL_Facet_Normal_Entry);                                  \
+    template void emit_segment_rgb(const int*, const HT_RGB*, const P*);                         \
+    template void emit_vertex_rgb_vertex_normals_facets(const int*, const HT_Vector*, const P*,  \
+                                                        const HT_Vector*, const HT_RGB*,         \
+                                                        OGL_Facet_Normal_Entry);                 \
+    template void emit_vertex_normals_facets(const int*, const HT_Vector*, const P*,             \
+                                             const HT_Vector*, OGL_Facet_Normal_Entry);          \
+    template void emit_segment_rgb_facets(const int*, const HT_RGB*, const P*, const HT_Vector*, \
+                                          OGL_Facet_Normal_Entry);                               \
+    template void emit_facets(const int*, const P*, const HT_Vector*, OGL_Facet_Normal_Entry);
 
 OGL_INSTANTIATE_EMITTERS(HT_Point)
 OGL_INSTANTIATE_EMITTERS(HT_Point_D)

@@ -65,9 +65,10 @@ inline void set_facet_arrays(OGL_Device& device, const HT_Segment_Set_Data& g,
                              const OGL_Facet_Arrays& a) {
     ogl_client_state(device.facet_normal_array_on, OGL_FACET_NORMAL_ARRAY, a.facet_normals);
     if (a.facet_normals)
-        extension_entry_points.glFacetNormalPointer(GL_FLOAT, 0, g.segment_normals);
+        device.extension_entry_points.glFacetNormalPointer(GL_FLOAT, 0, g.segment_normals);
     ogl_client_state(device.facet_color_array_on, OGL_FACET_COLOR_ARRAY, a.facet_colors);
-    if (a.facet_colors) extension_entry_points.glFacetColorPointer(3, GL_FLOAT, 0, g.segment_rgb);
+    if (a.facet_colors)
+        device.extension_entry_points.glFacetColorPointer(3, GL_FLOAT, 0, g.segment_rgb);
     ogl_client_state(device.normal_array_on, GL_NORMAL_ARRAY, a.normals);
     ogl_client_state(device.color_array_on, GL_COLOR_ARRAY, a.colors);
     ogl_client_state(device.vertex_array_on, GL_VERTEX_ARRAY, true);
@@ -104,11 +105,12 @@ void draw_facet_arrays(OGL_Device& device, const OGL_Geometry_Handle& geometry, 
     const OGL_Strip_Cache* cache = facet_strip_cache(device, geometry, kind);
     if (!cache) return;
     set_facet_arrays(device, *geometry.data, arrays);
-    step([mode, cache] {
+    const auto draw_facet_elements = device.extension_entry_points.glDrawFacetElements;
+    step([mode, cache, draw_facet_elements] {
         for (int i = cache->strip_count - 1, end = cache->index_count; i >= 0; --i) {
             const int start = cache->strip_starts[i];
-            extension_entry_points.glDrawFacetElements(
-                mode, end - start, GL_UNSIGNED_INT, cache->indices + start, cache->facets + start);
+            draw_facet_elements(mode, end - start, GL_UNSIGNED_INT, cache->indices + start,
+                                cache->facets + start);
             end = start;
         }
     });

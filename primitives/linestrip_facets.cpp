@@ -20,18 +20,19 @@ using line_emitter::walk_line_strips;
 // later vertex after its segment's facet normal and segment values.
 template <class P, class Segment, class Vertex>
 void facet_line_strips(const int* list, const P* points, const HT_Vector* segment_normals,
-                       Segment segment, Vertex vertex) {
+                       OGL_Facet_Normal_Entry facet_normal, Segment segment, Vertex vertex) {
     walk_line_strips(
         list, points, false,
         [&](int t) {
-            extension_entry_points.glFacetNormal3fv(&segment_normals[t].x);
+            facet_normal(&segment_normals[t].x);
             segment(t);
         },
         vertex);
 }
 
 template <class P>
-void emit_facet_line_row(int row, const int* list, const HT_Segment_Set_Data& g, const P* p) {
+void emit_facet_line_row(int row, const int* list, const HT_Segment_Set_Data& g, const P* p,
+                         OGL_Facet_Normal_Entry fn) {
     const HT_Vector* sn = g.segment_normals;
     const auto none = [](int) {};
     const auto vertex_rgb = [&](int v) { send_color(g.vertex_rgb[v]); };
@@ -40,31 +41,31 @@ void emit_facet_line_row(int row, const int* list, const HT_Segment_Set_Data& g,
     const auto segment_normal = [&](int t) { send_normal(sn[t]); };
     switch (row) {
         case 2:  // emit_line_facet_vertex_rgb_vertex_normals
-            return facet_line_strips(list, p, sn, none, [&](int v) {
+            return facet_line_strips(list, p, sn, fn, none, [&](int v) {
                 vertex_rgb(v);
                 vertex_normal(v);
             });
         case 3:  // emit_line_vertex_rgb_segment_normals, facet form
         case 4:
-            return facet_line_strips(list, p, sn, segment_normal, vertex_rgb);
+            return facet_line_strips(list, p, sn, fn, segment_normal, vertex_rgb);
         case 5:  // emit_line_segment_rgb_vertex_normals, facet form
-            return facet_line_strips(list, p, sn, segment_rgb, vertex_normal);
+            return facet_line_strips(list, p, sn, fn, segment_rgb, vertex_normal);
         case 6:  // emit_line_segment_rgb_segment_normals, facet form
             return facet_line_strips(
-                list, p, sn,
+                list, p, sn, fn,
                 [&](int t) {
                     segment_normal(t);
                     segment_rgb(t);
                 },
                 none);
         case 7:  // emit_line_facet_segment_rgb
-            return facet_line_strips(list, p, sn, segment_rgb, none);
+            return facet_line_strips(list, p, sn, fn, segment_rgb, none);
         case 8:  // emit_line_facet_vertex_normals
-            return facet_line_strips(list, p, sn, none, vertex_normal);
+            return facet_line_strips(list, p, sn, fn, none, vertex_normal);
         case 9:  // emit_line_segment_normals, facet form
-            return facet_line_strips(list, p, sn, segment_normal, none);
+            return facet_line_strips(list, p, sn, fn, segment_normal, none);
         default:  // emit_line_facet_normals
-            return facet_line_strips(list, p, sn, none, none);
+            return facet_line_strips(list, p, sn, fn, none, none);
     }
 }
 
@@ -81,11 +82,12 @@ void draw_facet_row(const OGL_Strip_Frame& frame, const HT_Linestrip& linestrip,
     client_arrays_off(device);
     if (!list()) return;
     const HT_Segment_Set_Data& g = *linestrip.data;
+    const OGL_Facet_Normal_Entry fn = device.extension_entry_points.glFacetNormal3fv;
     frame.each_eye([&] {
         if (g.points_d)
-            emit_facet_line_row(row, g.connectivity, g, g.points_d);
+            emit_facet_line_row(row, g.connectivity, g, g.points_d, fn);
         else
-            emit_facet_line_row(row, g.connectivity, g, g.points);
+            emit_facet_line_row(row, g.connectivity, g, g.points, fn);
     });
 }
 

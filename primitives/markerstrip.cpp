@@ -14,7 +14,7 @@ void point_arrays(OGL_Device& device, const HT_Segment_Set_Data& g, bool lit,
                   bool cull_with_facets) {
     if (cull_with_facets) {
         ogl_client_state(device.facet_normal_array_on, OGL_FACET_NORMAL_ARRAY, true);
-        extension_entry_points.glFacetNormalPointer(GL_FLOAT, 0, g.vertex_normals);
+        device.extension_entry_points.glFacetNormalPointer(GL_FLOAT, 0, g.vertex_normals);
     }
     ogl_client_state(device.normal_array_on, GL_NORMAL_ARRAY, lit);
     if (lit) glNormalPointer(GL_FLOAT, 0, g.vertex_normals);

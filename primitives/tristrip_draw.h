@@ -110,7 +110,7 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         if (!g.segment_normals) return false;
         draw_tristrip_emitter(
             device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
-                emit_vertex_rgb_segment_normals(list, h.segment_normals, p, h.vertex_rgb, false);
+                emit_vertex_rgb_segment_normals(list, h.segment_normals, p, h.vertex_rgb, nullptr);
             });
         return true;
     }
@@ -127,14 +127,14 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
             draw_tristrip_emitter(
                 device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
                     emit_segment_rgb_vertex_normals(list, h.segment_normals, h.segment_rgb, p,
-                                                    h.vertex_normals, false);
+                                                    h.vertex_normals, nullptr);
                 });
         } else if (g.segment_normals) {
             device.set_shade_model(GL_FLAT);
             draw_tristrip_emitter(device, tristrip, step,
                                   [](const int* list, const auto& h, const auto* p) {
                                       emit_segment_rgb_segment_normals(list, h.segment_normals,
-                                                                       h.segment_rgb, p, false);
+                                                                       h.segment_rgb, p, nullptr);
                                   });
         } else {
             return false;
@@ -148,7 +148,7 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         device.set_shade_model(GL_FLAT);
         draw_tristrip_emitter(device, tristrip, step,
                               [](const int* list, const auto& h, const auto* p) {
-                                  emit_segment_normals(list, h.segment_normals, p, false);
+                                  emit_segment_normals(list, h.segment_normals, p, nullptr);
                               });
     }
     return false;

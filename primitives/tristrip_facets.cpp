@@ -9,28 +9,29 @@
 namespace {
 
 template <class P>
-void emit_facet_row(int row, const int* list, const HT_Segment_Set_Data& g, const P* points) {
+void emit_facet_row(int row, const int* list, const HT_Segment_Set_Data& g, const P* points,
+                    OGL_Facet_Normal_Entry fn) {
     const HT_Vector* sn = g.segment_normals;
     switch (row) {
         case 2:
             return emit_vertex_rgb_vertex_normals_facets(list, sn, points, g.vertex_normals,
-                                                         g.vertex_rgb);
+                                                         g.vertex_rgb, fn);
         case 3:
         case 4:
-            return emit_vertex_rgb_segment_normals(list, sn, points, g.vertex_rgb, true);
+            return emit_vertex_rgb_segment_normals(list, sn, points, g.vertex_rgb, fn);
         case 5:
             return emit_segment_rgb_vertex_normals(list, sn, g.segment_rgb, points,
-                                                   g.vertex_normals, true);
+                                                   g.vertex_normals, fn);
         case 6:
-            return emit_segment_rgb_segment_normals(list, sn, g.segment_rgb, points, true);
+            return emit_segment_rgb_segment_normals(list, sn, g.segment_rgb, points, fn);
         case 7:
-            return emit_segment_rgb_facets(list, g.segment_rgb, points, sn);
+            return emit_segment_rgb_facets(list, g.segment_rgb, points, sn, fn);
         case 8:
-            return emit_vertex_normals_facets(list, sn, points, g.vertex_normals);
+            return emit_vertex_normals_facets(list, sn, points, g.vertex_normals, fn);
         case 9:
-            return emit_segment_normals(list, sn, points, true);
+            return emit_segment_normals(list, sn, points, fn);
         default:
-            return emit_facets(list, points, sn);
+            return emit_facets(list, points, sn, fn);
     }
 }
 
@@ -43,9 +44,10 @@ void draw_facet_row(OGL_Device& device, const HT_Tristrip& tristrip, int row, St
             [&] { return tristrip_connectivity(tristrip) != nullptr; }, step);
         return;
     }
+    const OGL_Facet_Normal_Entry fn = device.extension_entry_points.glFacetNormal3fv;
     draw_tristrip_emitter(device, tristrip, step,
-                          [row](const int* list, const HT_Segment_Set_Data& g, const auto* p) {
-                              emit_facet_row(row, list, g, p);
+                          [row, fn](const int* list, const HT_Segment_Set_Data& g, const auto* p) {
+                              emit_facet_row(row, list, g, p, fn);
                           });
 }
 

@@ -69,8 +69,13 @@ HDC target_dc(const Render_Target* target) {
 
 void picture_drawn(Render_Target*) {}
 
-bool write_picture(Render_Target* target, const std::string& path) {
-    return zp::write_png(picture_of(target->window, target->stereo), path);
+Picture read_picture(Render_Target* target) {
+    zp::Image image = picture_of(target->window, target->stereo);
+    return Picture{image.width, image.height, std::move(image.rgba)};
+}
+
+bool write_picture(const Picture& picture, const std::string& path) {
+    return zp::write_png(zp::Image{picture.width, picture.height, picture.rgba}, path);
 }
 
 void close_target(Render_Target* target) {

@@ -240,4 +240,30 @@ TEST_F(RegionCaptureTest, LastReleaseOnAnotherThreadDuringAPictureDoesNotWaitFor
     EXPECT_EQ(trace.calls().front().name, "glDeleteBufferRegion");
 }
 
+// The region went with the device's context: the image is inert, and its release safe.
+TEST_F(RegionCaptureTest, AnImageReleasedAfterItsDeviceSendsNothing) {
+    HT_Shared_Image result =
+        capture(HI_Get_Image, device, rendition, upper_left, lower_right, HT_IMAGE_FORMAT_REGION);
+    ASSERT_NE(result.data, nullptr);
+    close_device();
+    zp::Trace trace;
+    result = HT_Shared_Image();
+    EXPECT_EQ(trace.calls().size(), 0u);
+}
+
+TEST_F(RegionCaptureTest, RegionsDeferredByABusyDeviceGoWithIt) {
+    HT_Shared_Image result =
+        capture(HI_Get_Image, device, rendition, upper_left, lower_right, HT_IMAGE_FORMAT_REGION);
+    std::thread([image = result.data] { HT_Release_Record(image); }).join();
+    result.data = nullptr;
+    close_device();
+    // a device that may well live where the old one did
+    SetUp();
+    zp::Trace trace;
+    HT_Shared_Image next =
+        capture(HI_Get_Image, device, rendition, upper_left, lower_right, HT_IMAGE_FORMAT_REGION);
+    EXPECT_EQ(trace.count("glDeleteBufferRegion"), 0u) << "nothing of the old device is left";
+    EXPECT_EQ(trace.count("glNewBufferRegion"), 1u);
+}
+
 }  // namespace

@@ -85,12 +85,15 @@ TEST_F(DcViewTest, PolygonOffsetIsSentOnceAndSwitchedOffAtZero) {
               texts.end());
 }
 
-TEST_F(DcViewTest, ScissorOfZeroBoxAfterForgetCountsAsSet) {
+// The reset value of the box matches no real box: a one-pixel clip at (0, 0) is sent.
+TEST_F(DcViewTest, ScissorOfZeroBoxAfterForgetIsSentOnce) {
     HT_Rendition zero = clipped_rendition(width, height, {0, 0, 0, 0});
     zp::Trace trace;
     HI_Clear_Depth(device, &zero);
     HI_Clear_Depth(device, &zero);
-    EXPECT_EQ(trace.count("glScissor"), 0u);
+    ASSERT_EQ(trace.count("glScissor"), 1u);
+    EXPECT_EQ(trace.named("glScissor")[0].text, "glScissor(0, 0, 1, 1)");
+    trace.clear();
     HT_Rendition other = clipped_rendition(width, height, {1, 9, 2, 8});
     HI_Clear_Depth(device, &other);
     HI_Clear_Depth(device, &other);

@@ -91,14 +91,15 @@ TEST_F(MaterialTest, EachKindGivesItsParametersAndTheColourIsTheDiffuse) {
     }
 }
 
-TEST_F(MaterialTest, RepeatsSendNothingAndAKindWithoutEmissionKeepsTheLastOne) {
+// A kind without emission has none, whatever was drawn before it.
+TEST_F(MaterialTest, RepeatsSendNothingAndAKindWithoutEmissionHasNone) {
     HI_Modify_Colors(rendition)->color = rgb32(0, 128, 255);
     set_material(rendition, new HT_Material_Emissive({1, 1, 1}, {0.5f, 0, 0}, 0, 1));
     zp::Trace trace;
     draw_lit();
-    EXPECT_EQ(material_calls(trace).size(), 4u)
-        << "after the reset all four colours go, a gloss of 0 does not";
-    EXPECT_EQ(trace.count("glMaterialf"), 0u);
+    EXPECT_EQ(material_calls(trace).size(), 5u)
+        << "after the reset all four colours and the shininess go, a gloss of 0 too";
+    EXPECT_EQ(trace.count("glMaterialf"), 1u);
     trace.clear();
     draw_lit();
     EXPECT_TRUE(material_calls(trace).empty()) << "the same material and colour again";
@@ -107,10 +108,11 @@ TEST_F(MaterialTest, RepeatsSendNothingAndAKindWithoutEmissionKeepsTheLastOne) {
     trace.clear();
     draw_lit();
     EXPECT_EQ(material_calls(trace),
-              std::vector<std::string>{"glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128)"})
+              (std::vector<std::string>{"glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128)",
+                                        "glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, ptr)"}))
         << "same ambient, diffuse and specular; gloss 32 is shininess 128";
-    EXPECT_TRUE(near4(material_value(GL_EMISSION), {0.5f, 0, 0, 1}))
-        << "the emissive material's emission stays";
+    EXPECT_TRUE(near4(material_value(GL_EMISSION), {0, 0, 0, 1}))
+        << "the emissive material's emission does not stay";
 }
 
 // Colour material overwrites the material's ambient and diffuse with the

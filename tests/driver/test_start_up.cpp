@@ -277,4 +277,15 @@ TEST(StartUp, ASecondDeviceNeitherWarnsNorChoosesAgain) {
     EXPECT_EQ(order, expected_order);
 }
 
+// Inside dezo.exe the choice waits for vivGetVar; devices established meanwhile on other threads
+// must not choose or warn a second time.
+TEST(StartUp, DevicesEstablishedAtOnceChooseAndWarnOnce) {
+    const std::vector<std::string> out =
+        run(Program::dezo, {"--vendor", software_vendor, "--threads", "4", "--viv-delay", "300"});
+    ASSERT_EQ(starting_with(out, "probe failed").size(), 0u);
+    EXPECT_EQ(starting_with(out, "establish ").size(), 4u);
+    EXPECT_EQ(starting_with(out, "vivGetVar ").size(), 1u) << "the language is chosen once";
+    EXPECT_EQ(starting_with(out, "box ").size(), 1u) << "one warning";
+}
+
 }  // namespace

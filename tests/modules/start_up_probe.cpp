@@ -7,15 +7,20 @@
 //   --vendor TEXT       GL_VENDOR of the windows
 //   --bits N            colour bits of the only pixel format (default 32)
 //   --devices N         devices established one after the other (default 1)
+//   --threads N         devices established at once, one per thread (default 1)
 //   --locale TEXT       what vivGetVar returns for LOCALE, --viv-code N  its result (5100)
+//   --viv-delay MS      vivGetVar answers after this long, so other establishes run meanwhile
 #include <zeva_platform.h>
 
 #include <reviv/reviv.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/start_up.h"
 
@@ -23,6 +28,7 @@ namespace {
 
 std::string locale_value = "en";
 int viv_code = viv_string_result;
+int viv_delay_ms = 0;
 
 // \n and non-ASCII bytes escaped, so every report is one line
 std::string one_line(const std::string& s) {
@@ -46,14 +52,38 @@ std::string one_line(const std::string& s) {
 extern "C" __attribute__((visibility("default"))) int vivGetVar(const char* name,
                                                                 Viv_Result* result) {
     std::printf("vivGetVar %s\n", name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(viv_delay_ms));
     result->string_value = locale_value.c_str();
     return viv_code;
 }
 
+namespace {
+
+// One window and device of the only pixel format, established once and destroyed.
+bool establish_device(int number, const PIXELFORMATDESCRIPTOR& pfd, const std::string& vendor) {
+    HWND window = zp::create_window(16, 16, {pfd});
+    HDC dc = GetDC(window);
+    if (!vendor.empty()) zp::set_gl_strings(window, {vendor, {}, {}});
+    HT_Device_Data* device = HI_Load_Device(ZEVA_HDI_PATH);
+    if (!device) {
+        std::printf("cannot load %s\n", ZEVA_HDI_PATH);
+        return false;
+    }
+    HI_Attach_Window(device, window, dc, 16, 16);
+    std::printf("establish %d\n", number);
+    device->establish();
+    HI_Destroy_Device(device);
+    ReleaseDC(window, dc);
+    zp::destroy_window(window);
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     zp::reset_for_tests();
     std::string vendor;
-    int bits = 32, devices = 1;
+    int bits = 32, devices = 1, threads = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const char* value = argv[i + 1];
@@ -65,8 +95,10 @@ int main(int argc, char** argv) {
         if (option == "--vendor") vendor = value;
         if (option == "--bits") bits = std::atoi(value);
         if (option == "--devices") devices = std::atoi(value);
+        if (option == "--threads") threads = std::atoi(value);
         if (option == "--locale") locale_value = value;
         if (option == "--viv-code") viv_code = std::atoi(value);
+        if (option == "--viv-delay") viv_delay_ms = std::atoi(value);
     }
     zp::set_load_library_hook([](const std::string& name, bool loaded) {
         std::printf("load %s %s\n", name.c_str(), loaded ? "loaded" : "failed");
@@ -83,22 +115,17 @@ int main(int argc, char** argv) {
     pfd.cColorBits = BYTE(bits);
     pfd.cDepthBits = 24;
     pfd.cStencilBits = 8;
-    for (int d = 1; d <= devices; ++d) {
-        HWND window = zp::create_window(16, 16, {pfd});
-        HDC dc = GetDC(window);
-        if (!vendor.empty()) zp::set_gl_strings(window, {vendor, {}, {}});
-        HT_Device_Data* device = HI_Load_Device(ZEVA_HDI_PATH);
-        if (!device) {
-            std::printf("cannot load %s\n", ZEVA_HDI_PATH);
-            return 1;
-        }
-        HI_Attach_Window(device, window, dc, 16, 16);
-        std::printf("establish %d\n", d);
-        device->establish();
-        HI_Destroy_Device(device);
-        ReleaseDC(window, dc);
-        zp::destroy_window(window);
+    bool ok = true;
+    if (threads > 1) {
+        std::vector<char> done(size_t(threads), 0);
+        std::vector<std::thread> at_once;
+        for (size_t t = 0; t < done.size(); ++t)
+            at_once.emplace_back([&, t] { done[t] = establish_device(int(t) + 1, pfd, vendor); });
+        for (std::thread& t : at_once) t.join();
+        for (char d : done) ok = ok && d;
+    } else {
+        for (int d = 1; d <= devices; ++d) ok = establish_device(d, pfd, vendor) && ok;
     }
     std::fflush(stdout);
-    return 0;
+    return ok ? 0 : 1;
 }

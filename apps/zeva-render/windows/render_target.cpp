@@ -13,8 +13,7 @@
 struct Render_Target {
     HWND window;
     HDC dc;
-    int width, height;
-    std::vector<uint8_t> rgba;  // row 0 = bottom row
+    Picture picture;  // read while the picture is open
 };
 
 std::string driver_path() {
@@ -83,7 +82,7 @@ std::vector<uint8_t> zlib_stored(const std::vector<uint8_t>& raw) {
 }
 
 // RGBA, 8 bits, top row first in the file
-std::vector<uint8_t> png_of(const Render_Target& t) {
+std::vector<uint8_t> png_of(const Picture& t) {
     std::vector<uint8_t> raw;
     const size_t row = size_t(t.width) * 4;
     for (int y = t.height - 1; y >= 0; --y) {
@@ -114,7 +113,7 @@ Render_Target* open_target(int width, int height, bool) {
                                   frame.right - frame.left, frame.bottom - frame.top, nullptr,
                                   nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window) return nullptr;
-    return new Render_Target{window, GetDC(window), width, height, {}};
+    return new Render_Target{window, GetDC(window), Picture{width, height, {}}};
 }
 
 HWND target_window(const Render_Target* target) {
@@ -125,19 +124,24 @@ HDC target_dc(const Render_Target* target) {
     return target->dc;
 }
 
-void picture_drawn(Render_Target* t) {
+void picture_drawn(Render_Target* target) {
+    Picture& p = target->picture;
     GLint read_buffer = GL_BACK;
     glGetIntegerv(GL_READ_BUFFER, &read_buffer);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    t->rgba.assign(size_t(t->width) * t->height * 4, 0);
-    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 0);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
     glReadBuffer(GLenum(read_buffer));
 }
 
-bool write_picture(Render_Target* target, const std::string& path) {
-    if (target->rgba.empty()) return false;
-    const std::vector<uint8_t> png = png_of(*target);
+Picture read_picture(Render_Target* target) {
+    return target->picture;
+}
+
+bool write_picture(const Picture& picture, const std::string& path) {
+    if (picture.rgba.empty()) return false;
+    const std::vector<uint8_t> png = png_of(picture);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
