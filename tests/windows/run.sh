@@ -32,7 +32,7 @@ check "windows_tests in German" env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 timeout 
 # Wine offers no stereo format: the stereo scene is drawn mono and only has to be drawn.
 for scene in $("$root/build/bin/zeva-render" --list | awk '{print $1}'); do
   linux="$pictures/$scene-linux.png" windows="$pictures/$scene-windows.png"
-  check "zeva-render.exe --scene $scene" timeout 120 wine zeva-render.exe --scene "$scene" --out "$windows"
+  check "zeva-render.exe --scene $scene" timeout 120 wine zeva-render.exe --scene "$scene" --out "$windows" --repeat 2
   "$root/build/bin/zeva-render" --scene "$scene" --out "$linux" >/dev/null
   case $scene in
     dots) tolerance=0 ;;
