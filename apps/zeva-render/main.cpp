@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    HT_Device_Data* device = HI_Load_Device(driver_path().c_str());
+    HT_Device_Data* device = HI_Load_Device(driver_library_path().c_str());
     if (!device) {
-        std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
+        std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_library_path().c_str());
         return 1;
     }
     Render_Target* target = open_target(width, height, scene->stereo);

@@ -13,7 +13,7 @@ struct Render_Target {
     bool stereo;
 };
 
-std::string driver_path() {
+std::string driver_library_path() {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     if (n <= 0) return "ZEVA.hdi";

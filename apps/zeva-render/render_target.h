@@ -20,7 +20,7 @@ struct Picture {
 };
 
 // ZEVA.hdi beside the program
-std::string driver_path();
+std::string driver_library_path();
 // A window of width x height with its device context; stereo asks for a stereo pixel format
 // where the system has one.
 Render_Target* open_target(int width, int height, bool stereo);

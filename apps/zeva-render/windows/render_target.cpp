@@ -16,7 +16,7 @@ struct Render_Target {
     Picture picture;  // read while the picture is open
 };
 
-std::string driver_path() {
+std::string driver_library_path() {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
     if (n == 0 || n >= sizeof self) return "ZEVA.hdi";
