@@ -24,6 +24,8 @@ check() {  # name command...
 cd "$bin" || exit 1
 check host_tests timeout 300 wine host_tests.exe
 check windows_tests timeout 300 wine windows_tests.exe
+# the region-image tests need the buffer-region extension, which only the Linux platform emulates
+check driver_tests timeout 300 wine driver_tests.exe --gtest_filter='-RegionImageTest.*'
 check "windows_tests in German" env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 timeout 120 \
   wine windows_tests.exe --gtest_filter='StartUpUserLanguage.*'
 

@@ -107,11 +107,9 @@ std::vector<uint8_t> png_of(const Picture& t) {
 Render_Target* open_target(int width, int height, bool) {
     static const ATOM registered = register_class();
     if (!registered) return nullptr;
-    RECT frame{0, 0, width, height};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND window = CreateWindowExA(0, window_class, "zeva-render", WS_OVERLAPPEDWINDOW, 0, 0,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    // a pop-up has no frame and no least size, so its client area is exactly the picture
+    HWND window = CreateWindowExA(0, window_class, "zeva-render", WS_POPUP, 0, 0, width, height,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window) return nullptr;
     return new Render_Target{window, GetDC(window), Picture{width, height, {}}};
 }

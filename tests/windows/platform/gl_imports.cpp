@@ -18,11 +18,11 @@ struct System_GL {
 #undef ZP_GL_INTERNAL
 } system_gl;
 
-#define ZP_GL(ret, name, kinds, params, args)                                              \
-    ret APIENTRY traced_##name params {                                                    \
-        if (zp::detail::tracing.load(std::memory_order_relaxed))                           \
-            zp::detail::Tracer{#name, kinds} args;                                         \
-        return system_gl.name args;                                                        \
+#define ZP_GL(ret, name, kinds, params, args)                    \
+    ret APIENTRY traced_##name params {                          \
+        if (zp::detail::tracing.load(std::memory_order_relaxed)) \
+            zp::detail::Tracer{#name, kinds} args;               \
+        return system_gl.name args;                              \
     }
 #define ZP_GL_OWN ZP_GL
 #define ZP_GL_INTERNAL(ret, name, params)
@@ -41,7 +41,7 @@ void trace_gl_imports(HMODULE module) {
     static HMODULE traced = nullptr;
     if (!module || module == traced) return;
     traced = module;
-#define ZP_GL(ret, name, kinds, params, args)                                             \
+#define ZP_GL(ret, name, kinds, params, args)                                          \
     if (auto previous = replace_import(module, "OPENGL32.DLL", #name, &traced_##name)) \
         system_gl.name = previous;
 #define ZP_GL_OWN ZP_GL

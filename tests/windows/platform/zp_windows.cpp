@@ -16,7 +16,8 @@ namespace {
 
 struct Window_State {
     Render_Target* target = nullptr;
-    HGLRC reader = nullptr;  // a context of the test's own for reading the window's buffers
+    HGLRC driver_context = nullptr;  // the context the driver made on the window
+    HGLRC reader = nullptr;          // the test's own, while the driver has none
     Image front;
     GLStrings strings;
 };
@@ -27,6 +28,8 @@ std::map<HWND, Window_State>& windows() {
 }
 
 decltype(&SwapBuffers) system_swap_buffers = nullptr;
+decltype(&wglCreateContext) system_create_context = nullptr;
+decltype(&wglDeleteContext) system_delete_context = nullptr;
 decltype(&glGetString) traced_get_string = nullptr;
 
 // Runs read with the window's reader context current; the caller's context is current again after.
@@ -37,9 +40,13 @@ void with_reader(HWND window, F read) {
     Window_State& w = it->second;
     const HGLRC previous = wglGetCurrentContext();
     const HDC previous_dc = wglGetCurrentDC();
-    if (!w.reader) w.reader = wglCreateContext(target_dc(w.target));
-    if (!w.reader || !wglMakeCurrent(target_dc(w.target), w.reader)) return;
+    if (!w.driver_context && !w.reader) w.reader = wglCreateContext(target_dc(w.target));
+    const HGLRC context = w.driver_context ? w.driver_context : w.reader;
+    if (!context || !wglMakeCurrent(target_dc(w.target), context)) return;
+    GLint read_buffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &read_buffer);
     read(w);
+    glReadBuffer(GLenum(read_buffer));
     wglMakeCurrent(previous_dc, previous);
 }
 
@@ -53,10 +60,23 @@ Image read_buffer(HWND window, GLenum buffer) {
         image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
         glReadBuffer(buffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.rgba.data());
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     });
     return image;
+}
+
+std::vector<float> read_depth_buffer(HWND window) {
+    std::vector<float> depth;
+    with_reader(window, [&](Window_State& w) {
+        RECT client{};
+        GetClientRect(target_window(w.target), &client);
+        std::vector<GLuint> values(size_t(client.right) * size_t(client.bottom));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, client.right, client.bottom, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     values.data());
+        for (GLuint v : values) depth.push_back(float(double(v) / 4294967295.0));
+    });
+    return depth;
 }
 
 BOOL WINAPI presenting_swap_buffers(HDC dc) {
@@ -64,6 +84,19 @@ BOOL WINAPI presenting_swap_buffers(HDC dc) {
     auto it = windows().find(window);
     if (it != windows().end()) it->second.front = read_buffer(window, GL_BACK);
     return system_swap_buffers(dc);
+}
+
+HGLRC WINAPI remembered_create_context(HDC dc) {
+    const HGLRC context = system_create_context(dc);
+    auto it = windows().find(WindowFromDC(dc));
+    if (it != windows().end() && !it->second.driver_context) it->second.driver_context = context;
+    return context;
+}
+
+BOOL WINAPI forgotten_delete_context(HGLRC context) {
+    for (auto& [handle, w] : windows())
+        if (w.driver_context == context) w.driver_context = nullptr;
+    return system_delete_context(context);
 }
 
 const GLubyte* APIENTRY overridden_get_string(GLenum name) {
@@ -88,7 +121,12 @@ void take_over_driver() {
     trace_gl_imports(driver);
     traced_get_string =
         replace_import(driver, "OPENGL32.DLL", "glGetString", &overridden_get_string);
-    system_swap_buffers = replace_import(driver, "GDI32.dll", "SwapBuffers", &presenting_swap_buffers);
+    system_create_context =
+        replace_import(driver, "OPENGL32.DLL", "wglCreateContext", &remembered_create_context);
+    system_delete_context =
+        replace_import(driver, "OPENGL32.DLL", "wglDeleteContext", &forgotten_delete_context);
+    system_swap_buffers =
+        replace_import(driver, "GDI32.dll", "SwapBuffers", &presenting_swap_buffers);
 }
 
 }  // namespace
@@ -124,16 +162,7 @@ Image read_color(HWND window, Buffer buffer) {
 }
 
 std::vector<float> read_depth(HWND window) {
-    std::vector<float> depth;
-    with_reader(window, [&](Window_State& w) {
-        RECT client{};
-        GetClientRect(target_window(w.target), &client);
-        depth.resize(size_t(client.right) * size_t(client.bottom));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, client.right, client.bottom, GL_DEPTH_COMPONENT, GL_FLOAT,
-                     depth.data());
-    });
-    return depth;
+    return read_depth_buffer(window);
 }
 
 uint32_t Image::pixel(int x, int y) const {
