@@ -53,21 +53,6 @@ void BM_2D_Gouraud_Polytriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_2D_Gouraud_Polytriangles)->Arg(8)->Arg(256)->ArgNames({"points"});
 
-// A grid of n x n vertices as one tristrip per row pair, the shape of a shaded surface.
-HT_Tristrip grid_tristrip(int n) {
-    std::vector<HT_Point> points;
-    std::vector<int> lengths;
-    for (int row = 0; row + 1 < n; ++row) {
-        for (int col = 0; col < n; ++col) {
-            points.push_back({float(col) / float(n) - 0.5f, float(row) / float(n) - 0.5f, 0});
-            points.push_back({float(col) / float(n) - 0.5f, float(row + 1) / float(n) - 0.5f, 0});
-        }
-        lengths.push_back(2 * n);
-    }
-    return HI_Make<HT_Tristrip>(int(points.size()), points.data(), int(lengths.size()),
-                                lengths.data());
-}
-
 void BM_3D_Tristrips(benchmark::State& state) {
     Bench_Session session(256, 256);
     HT_Tristrip tristrip = grid_tristrip(int(state.range(0)));
@@ -82,5 +67,30 @@ void BM_3D_Tristrips(benchmark::State& state) {
     report(state, calls, surfaces);
 }
 BENCHMARK(BM_3D_Tristrips)->Arg(8)->Arg(64)->ArgNames({"grid"});
+
+// A lit linestrip of n vertices with one colour per segment and normals per vertex: every
+// segment drawn on its own, in its own colour.
+void BM_3D_Linestrips_Segment_Colours(benchmark::State& state) {
+    Bench_Session session(256, 256);
+    const int n = int(state.range(0));
+    std::vector<HT_Point> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back({float(i) / float(n) - 0.5f, float(i % 2) * 0.1f, 0});
+    HT_Linestrip linestrip = HI_Make<HT_Linestrip>(n, points.data(), 0, nullptr);
+    linestrip->set_segment_colors(n - 1, std::vector<HT_RGB32>(size_t(n - 1), 0xFF40C060u).data());
+    linestrip->set_vertex_normals(std::vector<HT_Vector>(size_t(n), HT_Vector{0, 0, -1}).data());
+    HT_Light_Data* light = HI_Make_Light(HT_LIGHT_DISTANT, HT_RGB{1, 1, 1}, HT_Point{0, 0, -1});
+    HI_Assign(HI_Modify_Colors(session.rendition)->lights, HI_Make_Light_List(1, &light));
+    size_t calls = 0, lines = 0;
+    for (auto _ : state) {
+        zp::Trace trace;
+        for (int i = 0; i < 16; ++i)
+            HI_Draw_3D_Linestrip(session.device, &session.rendition, &linestrip);
+        calls += trace.calls().size();
+        lines += 16;
+    }
+    report(state, calls, lines);
+}
+BENCHMARK(BM_3D_Linestrips_Segment_Colours)->Arg(8)->Arg(256)->ArgNames({"points"});
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "bench_session.h"
 
+#include <vector>
+
 Bench_Session::Bench_Session(int w, int h) : width(w), height(h) {
     window = zp::create_window(width, height);
     dc = GetDC(window);
@@ -16,4 +18,18 @@ Bench_Session::~Bench_Session() {
     HI_Destroy_Device(device);
     ReleaseDC(window, dc);
     zp::destroy_window(window);
+}
+
+HT_Tristrip grid_tristrip(int n) {
+    std::vector<HT_Point> points;
+    std::vector<int> lengths;
+    for (int row = 0; row + 1 < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            points.push_back({float(col) / float(n) - 0.5f, float(row) / float(n) - 0.5f, 0});
+            points.push_back({float(col) / float(n) - 0.5f, float(row + 1) / float(n) - 0.5f, 0});
+        }
+        lengths.push_back(2 * n);
+    }
+    return HI_Make<HT_Tristrip>(int(points.size()), points.data(), int(lengths.size()),
+                                lengths.data());
 }

@@ -8,6 +8,9 @@
 
 #include <string>
 
+// A grid of n x n vertices as one tristrip per row pair, the shape of a shaded surface.
+HT_Tristrip grid_tristrip(int n);
+
 struct Bench_Session {
     Bench_Session(int width, int height);
     ~Bench_Session();

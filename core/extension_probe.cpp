@@ -75,6 +75,11 @@ void probe_facet_arrays(OGL_Device& d) {
     d.has_facet_arrays = all;
 }
 
+// one call draws a whole cached strip set
+void probe_multi_draw(OGL_Device& d) {
+    d.has_multi_draw = OGL_FETCH(glMultiDrawElementsEXT);
+}
+
 void probe_ext_bgra(OGL_Device& d) {
     d.has_ext_bgra = true;
 }
@@ -98,6 +103,7 @@ const Token_Probe token_probes[] = {
     {"GL_Vuzadade_facet_normal", 24, probe_facet_normal},
     {"GL_Vuzadade_facet_arrays", 24, probe_facet_arrays},
     {"GL_EXT_bgra", 11, probe_ext_bgra},
+    {"GL_EXT_multi_draw_arrays", 25, probe_multi_draw},
     // the count includes the terminating zero: this token must match exactly
     {"GL_Vuzadade_bgra_colors", 24, probe_bgra_colors},
 };
@@ -108,7 +114,7 @@ void OGL_Device::probe_extensions() {
     has_swap_hint = false;
     set_backing_store(false);
     has_back_buffer_hint = has_buffer_region = has_facet_normal = has_facet_arrays = false;
-    has_ext_bgra = has_bgra_colors = false;
+    has_ext_bgra = has_bgra_colors = has_multi_draw = false;
 
     const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     std::string copy = listed ? listed : "";

@@ -20,6 +20,8 @@ void APIENTRY no_facet_normal(const GLfloat*) {}
 void APIENTRY no_facet_normal_pointer(GLenum, GLsizei, const GLvoid*) {}
 void APIENTRY no_facet_color_pointer(GLint, GLenum, GLsizei, const GLvoid*) {}
 void APIENTRY no_draw_facet_elements(GLenum, GLsizei, GLenum, const GLvoid*, const GLvoid*) {}
+void APIENTRY no_multi_draw_elements(GLenum, const GLsizei*, GLenum, const GLvoid* const*,
+                                     GLsizei) {}
 
 }  // namespace
 
@@ -36,4 +38,5 @@ const OGL_Extension_Entry_Points extension_defaults = {
     no_facet_normal_pointer,
     no_facet_color_pointer,
     no_draw_facet_elements,
+    no_multi_draw_elements,
 };

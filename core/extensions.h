@@ -20,6 +20,8 @@ struct OGL_Extension_Entry_Points {
     void(APIENTRY* glFacetNormalPointer)(GLenum, GLsizei, const GLvoid*);
     void(APIENTRY* glFacetColorPointer)(GLint, GLenum, GLsizei, const GLvoid*);
     void(APIENTRY* glDrawFacetElements)(GLenum, GLsizei, GLenum, const GLvoid*, const GLvoid*);
+    void(APIENTRY* glMultiDrawElementsEXT)(GLenum, const GLsizei*, GLenum, const GLvoid* const*,
+                                           GLsizei);
 };
 
 // The do-nothing defaults: a new device's entries, and an unusable extension's.

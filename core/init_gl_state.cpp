@@ -24,6 +24,7 @@ void OGL_Device::build_stipple_tables() {
 void OGL_Device::init_gl_state() {
     glGetIntegerv(GL_MAX_CLIP_PLANES, &max_clip_planes);
     glGetIntegerv(GL_MAX_LIGHTS, &max_lights);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
 
     for (int k = 0; k < 4; ++k) line_stipples[k] = defined_line_stipples[k];
     build_stipple_tables();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/extensions.h"
+#include "core/record_verdicts.h"
 #include "core/scratch_buffer.h"
 
 struct OGL_Line_Stipple {
@@ -127,6 +128,7 @@ class OGL_Device : public HT_Device_Data {
     int light_state = 2;
     float ambient_cache[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     int max_lights = 0;
+    int max_texture_size = 0;  // GL_MAX_TEXTURE_SIZE; larger images go to the host
     int lights_on = 0;
     bool lighting_on = false, color_material_on = false;
     float diffuse_cache[4] = {}, ambient_cache_material[4] = {}, specular_cache[4] = {};
@@ -139,6 +141,7 @@ class OGL_Device : public HT_Device_Data {
          has_facet_normal = false, has_facet_arrays = false;
     bool facet_normal_array_on = false, facet_color_array_on = false;
     bool has_ext_bgra = false, has_bgra_colors = false;
+    bool has_multi_draw = false;  // GL_EXT_multi_draw_arrays
     bool stereo_pass = false;
     bool left_eye = true;
     bool back_buffer_selected = true;
@@ -157,6 +160,8 @@ class OGL_Device : public HT_Device_Data {
     // while another thread held the device lock; both under the region images' own lock.
     std::vector<OGL_Region_Image*> live_region_images;
     std::vector<GLuint> deferred_regions;
+    // which geometry records agree with their counts, by identity
+    OGL_Record_Verdicts record_verdicts;
 };
 
 // Mirrored capabilities and client arrays: compare, store, call.

@@ -101,8 +101,38 @@ bool viro_viv_language(HMODULE own, HMODULE& module) {
     return load_language_module(two, own, module);
 }
 
-HMODULE choose_message_module() {
-    const HMODULE own = GetModuleHandleA(own_module_name);
+// Loads string id into buffer, empty when missing; a string the language module lacks comes
+// from the driver's own module. The length loaded, 0 when neither module has it.
+int load_message(HMODULE messages, HMODULE own, UINT id, char* buffer, int size) {
+    buffer[0] = '\0';
+    int length = LoadStringA(messages, id, buffer, size);
+    if (length <= 0 && messages != own) {
+        buffer[0] = '\0';
+        length = LoadStringA(own, id, buffer, size);
+    }
+    if (length <= 0) buffer[0] = '\0';
+    return length > 0 ? length : 0;
+}
+
+void warn_of_software_renderer(const OGL_Device& device, HMODULE messages, HMODULE own) {
+    constexpr char software_vendor[] = "Microsoft Corporation";
+    const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+    if (!vendor || std::strncmp(vendor, software_vendor, sizeof software_vendor - 1) != 0) return;
+    char text[1024] = "";
+    load_message(messages, own, 1, text, sizeof text);
+    if (device.color_bits <= 16) {
+        char advice[128] = "";
+        if (load_message(messages, own, 7, advice, sizeof advice) > 0)
+            std::strncat(text, advice, sizeof text - std::strlen(text) - 1);
+    }
+    char caption[64] = "";
+    load_message(messages, own, 2, caption, sizeof caption);
+    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+HMODULE choose_message_module(HMODULE own) {
     HMODULE module = own;
     if (override_language(own, module) || viro_viv_language(own, module) ||
         language_code_for(GetUserDefaultLangID(), own, module) ||
@@ -115,25 +145,8 @@ HMODULE choose_message_module() {
     return module;
 }
 
-void warn_of_software_renderer(const OGL_Device& device, HMODULE messages) {
-    constexpr char software_vendor[] = "Microsoft Corporation";
-    const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-    if (!vendor || std::strncmp(vendor, software_vendor, sizeof software_vendor - 1) != 0) return;
-    char text[1024];
-    LoadStringA(messages, 1, text, sizeof text);
-    if (device.color_bits <= 16) {
-        char advice[128];
-        LoadStringA(messages, 7, advice, sizeof advice);
-        std::strncat(text, advice, sizeof text - std::strlen(text) - 1);
-    }
-    char caption[64];
-    LoadStringA(messages, 2, caption, sizeof caption);
-    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING);
-}
-
-}  // namespace
-
 void choose_language_and_warn(OGL_Device& device) {
-    const HMODULE messages = choose_message_module();
-    warn_of_software_renderer(device, messages);
+    const HMODULE own = GetModuleHandleA(own_module_name);
+    const HMODULE messages = choose_message_module(own);
+    warn_of_software_renderer(device, messages, own);
 }

@@ -11,6 +11,9 @@ class OGL_Device;
 // chooses the message language and warns
 extern std::atomic<bool> first_establish;
 
+// The module the messages come from: a language module "ZEVA_<letters>.dll" or own, the
+// driver's module (the settings of the language choice decide which).
+HMODULE choose_message_module(HMODULE own);
 // Chooses the message language and warns once when OpenGL is the system's software renderer.
 void choose_language_and_warn(OGL_Device& device);
 // Writes ZEVAhdi.txt beside the executable when the registry switch is on; context current.

@@ -48,7 +48,9 @@ namespace {
 // inside OpenGL, overflows an int.
 constexpr int scissor_limit = 1 << 29;
 
-int clamp_scissor(int v) { return std::clamp(v, -scissor_limit, scissor_limit); }
+int clamp_scissor(int v) {
+    return std::clamp(v, -scissor_limit, scissor_limit);
+}
 
 // The box OpenGL is given: clamped, and every empty box the one empty box.
 void scissor_box_of(const HT_Int_Rectangle& rect, int box[4]) {

@@ -33,6 +33,9 @@ void OGL_Clear_Window(const HT_Renderer_Data* renderer, const HT_Rendition* rend
     const auto byte = [](float f) { return uint32_t(f * 255.99f); };
     device.set_color(ogl_rgb32(byte(red), byte(green), byte(blue), byte(alpha)));
     if (device.polygon_stipple != 64) device.set_polygon_stipple(64);
+    // the background replaces the pixels: an antialiased rendition's blending would mix it in
+    // by its alpha, which is 0 for most backgrounds; the next view set-up turns it on again
+    ogl_enable(device.blend_on, GL_BLEND, false);
     // the scissor holds the clip box, so the window's rectangle fills just the box
     glRecti(0, 0, device.window_width, device.window_height);
     device.view_key = 0;

@@ -5,6 +5,8 @@
 #include "dc/image_actions.h"
 #include "dc/region_image.h"
 
+#include <climits>
+
 namespace {
 
 // One row at one depth from start to end, each pixel a point at its own interpolated depth.
@@ -29,6 +31,22 @@ void draw_depth_span(const HT_DCI_Point& start, const HT_DCI_Point& end, const H
     glEnd();
 }
 
+// Rows of width pixels of pixel_bytes each, the top one first, stride bytes apart; draw_row(n,
+// row) draws n pixels at the raster position. A row starting left of the window would put the
+// raster position outside it, where OpenGL draws nothing: the visible part starts at the edge.
+template <typename DrawRow>
+void draw_raster_rows(const HT_DCI_Point& start, const HT_DCI_Point& end, int stride,
+                      int pixel_bytes, const void* pixels, DrawRow draw_row) {
+    const long long skip = start.x < 0 ? -static_cast<long long>(start.x) : 0;
+    const long long width = static_cast<long long>(end.x) - start.x + 1 - skip;
+    if (width <= 0 || width > INT_MAX) return;
+    const auto* row = static_cast<const unsigned char*>(pixels) + skip * pixel_bytes;
+    for (int y = start.y; y >= end.y; --y, row += stride) {
+        glRasterPos2i(int(start.x + skip), y);
+        draw_row(int(width), row);
+    }
+}
+
 // Depth pixels are written only while the depth test is on; the mirror is left as it was.
 template <typename Value, GLenum gl_type>
 void draw_depth_rasters(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
@@ -46,11 +64,9 @@ void draw_depth_rasters(const HT_Renderer_Data* renderer, const HT_Rendition* re
     if (stride <= 0) stride = int(sizeof(Value)) * width;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
-    const auto* row = reinterpret_cast<const unsigned char*>(values);
-    for (int y = start->y; y >= end->y; --y, row += stride) {
-        glRasterPos2i(start->x, y);
-        glDrawPixels(width, 1, GL_DEPTH_COMPONENT, gl_type, row);
-    }
+    draw_raster_rows(*start, *end, stride, int(sizeof(Value)), values, [](int n, const void* row) {
+        glDrawPixels(n, 1, GL_DEPTH_COMPONENT, gl_type, row);
+    });
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // depth writes stay on, as every other action expects them
     if (switched) glDisable(GL_DEPTH_TEST);
@@ -92,13 +108,10 @@ void OGL_Draw_DCI_RGB32_Rasters(const HT_Renderer_Data* renderer, const HT_Rendi
         return;
     }
     // copied pixels leave the depth buffer as it is
-    const int width = end->x - start->x + 1;
     glDepthMask(GL_FALSE);
-    const auto* row = reinterpret_cast<const unsigned char*>(pixels);
-    for (int y = start->y; y >= end->y; --y, row += stride) {
-        glRasterPos2i(start->x, y);
-        glDrawPixels(width, 1, GL_BGRA_EXT, GL_UNSIGNED_BYTE, row);
-    }
+    draw_raster_rows(
+        *start, *end, stride, int(sizeof(HT_RGB32)), pixels,
+        [](int n, const void* row) { glDrawPixels(n, 1, GL_BGRA_EXT, GL_UNSIGNED_BYTE, row); });
     glDepthMask(GL_TRUE);
 }
 

@@ -12,14 +12,29 @@ bool drawable_wrap(int wrap) {
     return wrap == HT_WRAP_CLAMP || wrap == HT_WRAP_REPEAT;
 }
 
+// A pattern under a style mode without passes would draw nothing at all.
+bool drawable_pattern(const HT_Rendition_Data& rendition) {
+    const int pattern = rendition.face->pattern;
+    const int mode = rendition.pattern_style->mode;
+    return has_face_stipple(pattern) &&
+           (pattern == HT_SOLID_FACE_PATTERN || (mode >= 0 && mode <= 3));
+}
+
+// OpenGL refuses an image wider or taller than its limit, and an empty one textures nothing.
+bool uploadable(const OGL_Device& device, const HT_Image_Data& image) {
+    return image.width > 0 && image.height > 0 && image.width <= device.max_texture_size &&
+           image.height <= device.max_texture_size;
+}
+
 // The host keeps the other wrap and texture modes, lit strips and anything
-// without a 32-bit colour image to show.
-bool textured_accepted(const HT_Rendition_Data& rendition, const HT_Texture& texture,
-                       const HT_Shared_Image& image, const HT_Vector* normals) {
-    if (!has_face_stipple(rendition.face->pattern) || rendition.pattern_style->texture_mode != 0 ||
-        normals)
+// without a 32-bit colour image OpenGL can take.
+bool textured_accepted(const OGL_Device& device, const HT_Rendition_Data& rendition,
+                       const HT_Texture& texture, const HT_Shared_Image& image,
+                       const HT_Vector* normals) {
+    if (!drawable_pattern(rendition) || rendition.pattern_style->texture_mode != 0 || normals)
         return false;
     if (!texture.data || !image.data || image->format != HT_IMAGE_FORMAT_RGB32) return false;
+    if (!uploadable(device, *image.data)) return false;
     return drawable_wrap(texture->wrap_s) && drawable_wrap(texture->wrap_t);
 }
 
@@ -27,7 +42,7 @@ bool textured_accepted(const HT_Rendition_Data& rendition, const HT_Texture& tex
 bool load_texture(const HT_Image_Data& image, bool repeat_s, bool repeat_t) {
     const std::size_t row_bytes = std::size_t(image.width) * 4;
     const std::size_t size = row_bytes * std::size_t(image.height);
-    auto* texels = static_cast<GLubyte*>(HT_Object::operator new(size ? size : 4));
+    auto* texels = static_cast<GLubyte*>(HT_Object::operator new(size));
     if (!texels) return false;
     for (int i = 0; i < image.height; ++i)
         convert_to_rgba(texels + row_bytes * std::size_t(image.height - 1 - i), image.rows[i],
@@ -80,7 +95,7 @@ void draw_textured(void (*host)(const HT_Renderer_Data*, const HT_Rendition*, in
     const auto hand_over = [&] {
         host(renderer, rendition, count, points, colors, parameters, extras, normals);
     };
-    if (!textured_accepted(r, texture, image, normals)) return hand_over();
+    if (!textured_accepted(device, r, texture, image, normals)) return hand_over();
     if (count < 3) return;
     const bool vertex_colors = texture->use_vertex_colors && colors;
     OGL_Color_Array array(vertex_colors ? count : 0);

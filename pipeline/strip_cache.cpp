@@ -5,18 +5,30 @@
 
 namespace {
 
-// Collects the output in the device's scratch buffers, which only grow.
+// Collects the output in the device's scratch buffers, which only grow; reserve
+// makes room for a whole build first, so that each index is a plain store.
 struct Strip_Builder {
     OGL_Device& device;
     int index_count = 0;
     int strip_count = 0;
+    int32_t* indices = nullptr;
+    int32_t* facets = nullptr;
+    int32_t* starts = nullptr;
 
-    void index(int vertex, int facet, bool facet_form) {
-        *device.scratch_a.at(index_count) = vertex;
-        if (facet_form) *device.scratch_b.at(index_count) = facet;
-        ++index_count;
+    void reserve(int most_indices, int most_strips, bool facet_form) {
+        device.scratch_a.at(most_indices);
+        device.scratch_c.at(most_strips);
+        if (facet_form) device.scratch_b.at(most_indices);
+        indices = device.scratch_a.elements;
+        facets = device.scratch_b.elements;
+        starts = device.scratch_c.elements;
     }
-    void start_strip() { *device.scratch_c.at(strip_count++) = index_count; }
+    void index(int vertex) { indices[index_count++] = vertex; }
+    void index(int vertex, int facet, bool facet_form) {
+        if (facet_form) facets[index_count] = facet;
+        indices[index_count++] = vertex;
+    }
+    void start_strip() { starts[strip_count++] = index_count; }
 };
 
 // Walks kind 1 (lead 1) or kind 2 (lead 2) lists: begin() before each strip,
@@ -38,10 +50,27 @@ void walk_list(const int* list, int lead, Begin begin, Vertex vertex) {
     }
 }
 
+// Entries of a list up to and including its end mark.
+int list_length(const int* list, int kind) {
+    const int* p = list;
+    if (kind == OGL_MARKER_STRIPS) {
+        while (*p >= 0) ++p;
+        return int(p - list) + 1;
+    }
+    const int lead = kind == OGL_LINE_STRIPS ? 1 : 2;
+    for (;;) {
+        p += lead;
+        while (*p >= 0) p += 2;
+        const int facet = p[1];
+        p += 2;
+        if (facet < 0) return int(p - list);
+    }
+}
+
 void copy_plain(Strip_Builder& out, const int* list, int kind, bool facet_form) {
     if (kind == OGL_MARKER_STRIPS) {
         for (;; ++list) {
-            out.index(*list < 0 ? ~*list : *list, 0, false);
+            out.index(*list < 0 ? ~*list : *list);
             if (*list < 0) return;
         }
     }
@@ -50,51 +79,94 @@ void copy_plain(Strip_Builder& out, const int* list, int kind, bool facet_form) 
         [&](int v, int f) { out.index(v, f, facet_form); });
 }
 
+enum Facing { FACES_AWAY = -1, EDGE_ON = 0, FACES = 1, NO_REFERENCE = 2 };
+
+// triangle_facing's verdict against the threshold, compared in squares so that
+// no square root or division is needed per triangle. A zero vertex normal
+// gives no side to face (a file may carry all-zero normals): NO_REFERENCE.
+template <class P>
+inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& reference) {
+    const P& pa = points[a];
+    const P& pb = points[b];
+    const P& pc = points[c];
+    const float ux = float(pb.x - pa.x), uy = float(pb.y - pa.y), uz = float(pb.z - pa.z);
+    const float vx = float(pc.x - pb.x), vy = float(pc.y - pb.y), vz = float(pc.z - pb.z);
+    const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const float dot = nx * reference.x + ny * reference.y + nz * reference.z;
+    const float length2 = nx * nx + ny * ny + nz * nz;
+    if (dot != dot) return FACES_AWAY;
+    if (dot * dot > OGL_FACING_THRESHOLD * OGL_FACING_THRESHOLD * length2)
+        return dot > 0 ? FACES : FACES_AWAY;
+    const bool no_reference = reference.x == 0 && reference.y == 0 && reference.z == 0;
+    return no_reference ? NO_REFERENCE : EDGE_ON;
+}
+
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
-// the normal of its middle vertex; edge-on and degenerate triangles go.
+// the normal of its middle vertex; edge-on and zero-area triangles go, except
+// that a triangle with a repeated vertex stays in an open strip. A triangle
+// whose middle vertex has a zero normal is drawn as its strip winds it. The
+// output cursor lives in locals: stores through the arrays cannot touch it.
 template <class P>
 void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
-    int window[3] = {0, 0, 0};
-    int seen = 0;
+    int32_t* const indices = out.indices;
+    int32_t* const starts = out.starts;
+    int n = out.index_count, s = out.strip_count;
     bool open = false, odd = false;
-    auto close = [&] { open = odd = false; };
-    auto triangle = [&](int a, int b, int c) {
-        float d = triangle_facing(points, a, b, c, normals[b]);
-        if (open && odd) d = -d;
-        if (d > OGL_FACING_THRESHOLD) {
+    auto triangle = [&](int a, int b, int c, bool odd_in_list) {
+        // a repeated vertex turns a long strip (it draws nothing): the open strip takes it
+        // too, so that it stays one strip
+        if (a == b || b == c || a == c) {
             if (open) {
-                out.index(c, 0, false);
+                indices[n++] = c;
                 odd = !odd;
-            } else {
-                out.start_strip();
-                out.index(a, 0, false);
-                out.index(b, 0, false);
-                out.index(c, 0, false);
-                open = odd = true;
             }
-        } else if (d >= -OGL_FACING_THRESHOLD) {
-            close();
+            return;
+        }
+        int facing = facing_of(points, a, b, c, normals[b]);
+        // without a normal the triangle keeps the winding its own strip gives it
+        if (facing == NO_REFERENCE) facing = odd_in_list ? FACES_AWAY : FACES;
+        if (open && odd) facing = -facing;
+        if (facing == FACES) {
+            if (!open) {
+                starts[s++] = n;
+                indices[n++] = a;
+                indices[n++] = b;
+                open = odd = false;
+            }
+            indices[n++] = c;
+            open = true;
+            odd = !odd;
+        } else if (facing == EDGE_ON) {
+            open = odd = false;
         } else {
             const bool odd_position = open && odd;
-            close();
-            out.start_strip();
-            out.index(odd_position ? a : b, 0, false);
-            out.index(odd_position ? b : a, 0, false);
-            out.index(c, 0, false);
+            starts[s++] = n;
+            indices[n++] = odd_position ? a : b;
+            indices[n++] = odd_position ? b : a;
+            indices[n++] = c;
+            open = odd = false;
         }
     };
-    walk_list(
-        list, 2,
-        [&] {
-            close();
-            seen = 0;
-        },
-        [&](int v, int) {
-            window[0] = window[1];
-            window[1] = window[2];
-            window[2] = v;
-            if (++seen >= 3) triangle(window[0], window[1], window[2]);
-        });
+    for (;;) {
+        int a = list[0], b = list[1];
+        list += 2;
+        open = odd = false;
+        for (bool odd_in_list = false;; odd_in_list = !odd_in_list) {
+            const int v = list[0], f = list[1];
+            list += 2;
+            const int c = v < 0 ? ~v : v;
+            triangle(a, b, c, odd_in_list);
+            a = b;
+            b = c;
+            if (v >= 0) continue;
+            if (f < 0) {
+                out.index_count = n;
+                out.strip_count = s;
+                return;
+            }
+            break;
+        }
+    }
 }
 
 template <class T>
@@ -102,6 +174,23 @@ T* exact_copy(const int32_t* source, int count) {
     T* out = static_cast<T*>(std::malloc(sizeof(T) * (count > 0 ? count : 1)));
     if (out && count > 0) std::memcpy(out, source, sizeof(T) * count);
     return out;
+}
+
+// The multi-draw arrays of a triangle-strip cache; false when they could not be allocated.
+bool add_draw_order(OGL_Strip_Cache& cache) {
+    const int s = cache.strip_count;
+    cache.draw_counts = static_cast<GLsizei*>(std::malloc(sizeof(GLsizei) * (s > 0 ? s : 1)));
+    cache.draw_starts =
+        static_cast<const GLvoid**>(std::malloc(sizeof(const GLvoid*) * (s > 0 ? s : 1)));
+    if (!cache.draw_counts || !cache.draw_starts) return false;
+    int end = cache.index_count;
+    for (int i = s - 1, k = 0; i >= 0; --i, ++k) {
+        const int start = cache.strip_starts[i];
+        cache.draw_counts[k] = end - start;
+        cache.draw_starts[k] = cache.indices + start;
+        end = start;
+    }
+    return true;
 }
 
 }  // namespace
@@ -112,6 +201,8 @@ OGL_Strip_Cache::~OGL_Strip_Cache() {
     std::free(strip_starts);
     std::free(indices);
     std::free(facets);
+    std::free(draw_counts);
+    std::free(draw_starts);
 }
 
 HT_Segment_Set_Data* modify_geometry(const OGL_Geometry_Handle& geometry) {
@@ -131,6 +222,11 @@ void build_strip_cache(OGL_Device& device, const OGL_Geometry_Handle& geometry, 
 
     Strip_Builder out{device};
     const int* list = record->connectivity;
+    if (list) {
+        // an oriented triangle takes at most three indices, and a strip at least one triangle
+        const int entries = list_length(list, kind);
+        out.reserve(entries + entries / 2 + 3, entries / 2 + 2, facet_form);
+    }
     const bool oriented = kind == OGL_TRIANGLE_STRIPS && !facet_form && record->vertex_normals;
     if (list && oriented) {
         if (record->points_d)
@@ -150,8 +246,9 @@ void build_strip_cache(OGL_Device& device, const OGL_Geometry_Handle& geometry, 
             cache->facets = exact_copy<int32_t>(device.scratch_b.elements, out.index_count);
     }
     // a cache missing an array would be read past; without one the caller rebuilds
-    const bool complete = cache->indices && (kind == OGL_MARKER_STRIPS || cache->strip_starts) &&
-                          (!facet_form || kind == OGL_MARKER_STRIPS || cache->facets);
+    bool complete = cache->indices && (kind == OGL_MARKER_STRIPS || cache->strip_starts) &&
+                    (!facet_form || kind == OGL_MARKER_STRIPS || cache->facets);
+    if (complete && kind == OGL_TRIANGLE_STRIPS && !facet_form) complete = add_draw_order(*cache);
     if (!complete) {
         delete cache;
         return;

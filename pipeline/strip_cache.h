@@ -27,6 +27,10 @@ class OGL_Strip_Cache : public OGL_Cached_Data {
     int32_t* strip_starts = nullptr;
     uint32_t* indices = nullptr;
     int32_t* facets = nullptr;  // the facet form only
+    // triangle strips without facet form, for one glMultiDrawElementsEXT: each
+    // strip's length and first index, in drawing order (the last strip first)
+    GLsizei* draw_counts = nullptr;
+    const GLvoid** draw_starts = nullptr;
 };
 
 // How far triangle (a, b, c), in list order, faces the reference normal: edges in

@@ -8,6 +8,7 @@
 #include "pipeline/cutting_planes.h"
 #include "pipeline/stereo.h"
 #include "pipeline/view_3d.h"
+#include "primitives/record_check.h"
 
 // Points go to OpenGL straight from the host's record; doubles when it has them.
 inline void point_pointer(const HT_Point_Set_Data& geometry) {
@@ -62,6 +63,7 @@ void draw_3d(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
     const HT_Segment_Set_Data* geometry = primitive->data;
     const int n = geometry ? geometry->point_count : 0;
     if (n < Kind::minimum_points) return;
+    if (hand_over_inconsistent(renderer, rendition, primitive, Kind::host, HT_FORM_POINTS)) return;
     if (wants_stereo(device, r)) {
         draw_3d_stereo<Kind>(renderer, rendition, primitive);
         return;

@@ -76,10 +76,14 @@ void native_strips(const int* list, const P* points, const HT_Vector* facet_norm
 
 const auto nothing = [](int) {};
 
-// Every triangle on its own, wound to face its reference normal.
+// Every triangle on its own, so that what it has per triangle is all its own: wound to face
+// its reference normal, or in the facet form (facet_normal not null) told its facet normal and
+// left in list order.
 template <class P, class PerTriangle, class Reference, class PerVertex>
 struct Separate_Triangles {
     const P* points;
+    const HT_Vector* facet_normals;
+    OGL_Facet_Normal_Entry facet_normal;
     PerTriangle per_triangle;
     Reference reference;
     PerVertex per_vertex;
@@ -87,10 +91,13 @@ struct Separate_Triangles {
     void begin() { glBegin(GL_TRIANGLES); }
     void lead(int) {}
     void triangle(int a, int b, int c, int t) {
+        if (facet_normal) facet_normal(&facet_normals[t].x);
         per_triangle(t);
-        const float d = triangle_facing(points, a, b, c, reference(c, t));
-        if (d <= OGL_FACING_THRESHOLD && d >= -OGL_FACING_THRESHOLD) return;
-        if (!(d > OGL_FACING_THRESHOLD)) std::swap(a, b);
+        if (!facet_normal) {
+            const float d = triangle_facing(points, a, b, c, reference(c, t));
+            if (d <= OGL_FACING_THRESHOLD && d >= -OGL_FACING_THRESHOLD) return;
+            if (!(d > OGL_FACING_THRESHOLD)) std::swap(a, b);
+        }
         for (int v : {a, b, c}) {
             per_vertex(v);
             send_point(points[v]);
@@ -100,10 +107,11 @@ struct Separate_Triangles {
 };
 
 template <class P, class PerTriangle, class Reference, class PerVertex>
-void separate_triangles(const int* list, const P* points, PerTriangle per_triangle,
+void separate_triangles(const int* list, const P* points, const HT_Vector* facet_normals,
+                        OGL_Facet_Normal_Entry facet_normal, PerTriangle per_triangle,
                         Reference reference, PerVertex per_vertex) {
-    Separate_Triangles<P, PerTriangle, Reference, PerVertex> visit{points, per_triangle, reference,
-                                                                   per_vertex};
+    Separate_Triangles<P, PerTriangle, Reference, PerVertex> visit{
+        points, facet_normals, facet_normal, per_triangle, reference, per_vertex};
     walk_triangle_strips(list, visit);
 }
 
@@ -169,21 +177,17 @@ void strip_keeping(const int* list, const P* points, const HT_Vector* facet_norm
 
 }  // namespace
 
+// A strip's vertices are shared by its triangles, so a normal or colour per triangle next to
+// per-vertex data needs separate triangles in the facet form too.
 template <class P>
 void emit_vertex_rgb_segment_normals(const int* list, const HT_Vector* segment_normals,
                                      const P* points, const HT_RGB* vertex_rgb,
                                      OGL_Facet_Normal_Entry facet_normal) {
-    const auto color = [vertex_rgb](int v) { send_rgb(vertex_rgb[v]); };
-    if (facet_normal) {
-        native_strips(list, points, segment_normals, facet_normal, color, [&](int v, int t) {
-            send_normal(segment_normals[t]);
-            color(v);
-        });
-        return;
-    }
     separate_triangles(
-        list, points, [segment_normals](int t) { send_normal(segment_normals[t]); },
-        [segment_normals](int, int t) { return segment_normals[t]; }, color);
+        list, points, segment_normals, facet_normal,
+        [segment_normals](int t) { send_normal(segment_normals[t]); },
+        [segment_normals](int, int t) { return segment_normals[t]; },
+        [vertex_rgb](int v) { send_rgb(vertex_rgb[v]); });
 }
 
 template <class P>
@@ -191,17 +195,11 @@ void emit_segment_rgb_vertex_normals(const int* list, const HT_Vector* segment_n
                                      const HT_RGB* segment_rgb, const P* points,
                                      const HT_Vector* vertex_normals,
                                      OGL_Facet_Normal_Entry facet_normal) {
-    const auto normal = [vertex_normals](int v) { send_normal(vertex_normals[v]); };
-    if (facet_normal && segment_normals) {
-        native_strips(list, points, segment_normals, facet_normal, normal, [&](int v, int t) {
-            send_rgb(segment_rgb[t]);
-            normal(v);
-        });
-        return;
-    }
     separate_triangles(
-        list, points, [segment_rgb](int t) { send_rgb(segment_rgb[t]); },
-        [vertex_normals](int c, int) { return vertex_normals[c]; }, normal);
+        list, points, segment_normals, segment_normals ? facet_normal : nullptr,
+        [segment_rgb](int t) { send_rgb(segment_rgb[t]); },
+        [vertex_normals](int c, int) { return vertex_normals[c]; },
+        [vertex_normals](int v) { send_normal(vertex_normals[v]); });
 }
 
 template <class P>

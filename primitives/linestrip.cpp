@@ -181,6 +181,9 @@ void OGL_Draw_3D_Linestrip(const HT_Renderer_Data* renderer, const HT_Rendition*
                            const HT_Linestrip* linestrip) {
     const HT_Segment_Set_Data* g = linestrip->data;
     if (!g || g->point_count < 2) return;
+    if (hand_over_inconsistent(renderer, rendition, linestrip, HD_Standard_Draw_3D_Linestrip,
+                               HT_FORM_LINES))
+        return;
     OGL_Device& device = *ogl_device(renderer);
     if (device.has_facet_normal && g->segment_normals) {
         draw_linestrip_facets(renderer, rendition, linestrip);

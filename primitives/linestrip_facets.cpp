@@ -30,6 +30,19 @@ void facet_line_strips(const int* list, const P* points, const HT_Vector* segmen
         vertex);
 }
 
+// The same with every segment on its own, for a value per segment next to values per vertex.
+template <class P, class Segment, class Vertex>
+void facet_line_segments(const int* list, const P* points, const HT_Vector* segment_normals,
+                         OGL_Facet_Normal_Entry facet_normal, Segment segment, Vertex vertex) {
+    line_emitter::walk_line_segments(
+        list, points,
+        [&](int t) {
+            facet_normal(&segment_normals[t].x);
+            segment(t);
+        },
+        vertex);
+}
+
 template <class P>
 void emit_facet_line_row(int row, const int* list, const HT_Segment_Set_Data& g, const P* p,
                          OGL_Facet_Normal_Entry fn) {
@@ -46,10 +59,11 @@ void emit_facet_line_row(int row, const int* list, const HT_Segment_Set_Data& g,
                 vertex_normal(v);
             });
         case 3:  // emit_line_vertex_rgb_segment_normals, facet form
+            return facet_line_segments(list, p, sn, fn, segment_normal, vertex_rgb);
         case 4:
             return facet_line_strips(list, p, sn, fn, segment_normal, vertex_rgb);
         case 5:  // emit_line_segment_rgb_vertex_normals, facet form
-            return facet_line_strips(list, p, sn, fn, segment_rgb, vertex_normal);
+            return facet_line_segments(list, p, sn, fn, segment_rgb, vertex_normal);
         case 6:  // emit_line_segment_rgb_segment_normals, facet form
             return facet_line_strips(
                 list, p, sn, fn,

@@ -68,6 +68,9 @@ void OGL_Draw_3D_Markerstrip(const HT_Renderer_Data* renderer, const HT_Renditio
                              const HT_Markerstrip* markerstrip) {
     const HT_Segment_Set_Data* g = markerstrip->data;
     if (!g || g->point_count < 1) return;
+    if (hand_over_inconsistent(renderer, rendition, markerstrip, HD_Standard_Draw_3D_Markerstrip,
+                               HT_FORM_MARKERS))
+        return;
     OGL_Device& device = *ogl_device(renderer);
     const HT_Rendition_Data& r = rendition_data(rendition);
     const bool has_normals = g->vertex_normals != nullptr;

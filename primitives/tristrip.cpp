@@ -1,6 +1,7 @@
 // The tristrip action: dispatch and the mono path.
 #include "primitives/tristrip.h"
 
+#include "primitives/record_check.h"
 #include "primitives/tristrip_draw.h"
 #include "primitives/tristrip_facets.h"
 
@@ -45,6 +46,9 @@ void OGL_Draw_3D_Tristrip(const HT_Renderer_Data* renderer, const HT_Rendition* 
                           const HT_Tristrip* tristrip) {
     const HT_Segment_Set_Data* g = tristrip->data;
     if (!g || g->point_count < 3) return;
+    if (hand_over_inconsistent(renderer, rendition, tristrip, HD_Standard_Draw_3D_Tristrip,
+                               HT_FORM_TRIANGLES))
+        return;
     if (ogl_device(renderer)->has_facet_normal && g->segment_normals) {
         draw_tristrip_facets(renderer, rendition, tristrip);
         return;

@@ -4,6 +4,7 @@
 // host draws data the driver does not.
 #pragma once
 
+#include "core/extensions.h"
 #include "pipeline/lighting.h"
 #include "pipeline/strip_cache.h"
 #include "primitives/draw_3d.h"
@@ -46,6 +47,23 @@ inline void set_tristrip_arrays(OGL_Device& device, const HT_Segment_Set_Data& g
     if (colors) glColorPointer(3, GL_FLOAT, 0, g.vertex_rgb);
 }
 
+// A cached strip set, last strip first: one call where the board draws many
+// strips at once, otherwise one call per strip.
+inline void draw_strip_set(const OGL_Device& device, const OGL_Strip_Cache& cache) {
+    if (device.has_multi_draw && cache.draw_counts) {
+        device.extension_entry_points.glMultiDrawElementsEXT(GL_TRIANGLE_STRIP, cache.draw_counts,
+                                                             GL_UNSIGNED_INT, cache.draw_starts,
+                                                             cache.strip_count);
+        return;
+    }
+    int end = cache.index_count;
+    for (int i = cache.strip_count - 1; i >= 0; --i) {
+        const int start = cache.strip_starts[i];
+        glDrawElements(GL_TRIANGLE_STRIP, end - start, GL_UNSIGNED_INT, cache.indices + start);
+        end = start;
+    }
+}
+
 // One natural strip with glDrawArrays; otherwise the strip cache, last strip
 // first. Under culling the cache's strips face their vertex normals, so it is
 // used for a natural strip too. The arrays are pointed after the cache exists,
@@ -63,14 +81,7 @@ void draw_tristrip_arrays(OGL_Device& device, const HT_Tristrip& tristrip, bool 
     const OGL_Strip_Cache* cache = device_strip_cache(device, tristrip, OGL_TRIANGLE_STRIPS, false);
     if (!cache) return;
     set_tristrip_arrays(device, *tristrip.data, normals, colors);
-    step([cache] {
-        int end = cache->index_count;
-        for (int i = cache->strip_count - 1; i >= 0; --i) {
-            const int start = cache->strip_starts[i];
-            glDrawElements(GL_TRIANGLE_STRIP, end - start, GL_UNSIGNED_INT, cache->indices + start);
-            end = start;
-        }
-    });
+    step([&device, cache] { draw_strip_set(device, *cache); });
 }
 
 // An emitter over the strip list, with the record's points in their precision.
@@ -87,10 +98,14 @@ struct Tristrip_Case {
     bool lit;
     bool vertex_normals_usable;
     bool culling;
+    // the row must turn every triangle by its normals: lit, or culled by them unlit
+    bool by_normals() const { return lit || culling; }
 };
 
 // The row of the path table for the record's colours and normals; true when
 // it sent colours itself. A lit surface without usable normals draws nothing.
+// Unlit under culling, the row is the one that faces the triangles their normals
+// as lighting would, so that culling follows the normals and not the winding.
 template <class Step, class Host>
 bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tristrip_Case& c,
                        Step step, Host host) {
@@ -101,9 +116,10 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         host();
         return false;
     }
+    const bool by_normals = c.by_normals();
     if (g.vertex_rgb) {
         device.set_shade_model(GL_SMOOTH);
-        if (!c.lit || c.vertex_normals_usable) {
+        if (!by_normals || c.vertex_normals_usable) {
             draw_tristrip_arrays(device, tristrip, c.culling, c.lit, true, step);
             return true;
         }
@@ -116,14 +132,14 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
     }
     if (g.segment_rgb) {
         if (!tristrip_connectivity(tristrip)) return false;
-        if (!c.lit) {
+        if (!by_normals) {
             device.set_shade_model(GL_FLAT);
             draw_tristrip_emitter(device, tristrip, step,
                                   [](const int* list, const auto& h, const auto* p) {
                                       emit_segment_rgb(list, h.segment_rgb, p);
                                   });
         } else if (c.vertex_normals_usable) {
-            device.set_shade_model(GL_SMOOTH);
+            device.set_shade_model(c.lit ? GL_SMOOTH : GL_FLAT);
             draw_tristrip_emitter(
                 device, tristrip, step, [](const int* list, const auto& h, const auto* p) {
                     emit_segment_rgb_vertex_normals(list, h.segment_normals, h.segment_rgb, p,
@@ -141,7 +157,7 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
         }
         return true;
     }
-    if (!c.lit || c.vertex_normals_usable) {
+    if (!by_normals || c.vertex_normals_usable) {
         device.set_shade_model(c.lit ? GL_SMOOTH : GL_FLAT);
         draw_tristrip_arrays(device, tristrip, c.culling, c.lit, false, step);
     } else if (g.segment_normals) {
@@ -152,6 +168,21 @@ bool draw_tristrip_row(OGL_Device& device, const HT_Tristrip& tristrip, const Tr
                               });
     }
     return false;
+}
+
+// The whole surface once, unlit, in the current colour. Culled, it faces its triangles as the
+// surface's own pass does: by the cache cut to the vertex normals, or by the facet normals
+// where there are no vertex normals.
+template <class Step>
+void draw_contrast_pass(OGL_Device& device, const HT_Tristrip& tristrip, bool culling, Step step) {
+    if (!culling || tristrip->vertex_normals || !tristrip->segment_normals) {
+        draw_tristrip_arrays(device, tristrip, culling, false, false, step);
+        return;
+    }
+    draw_tristrip_emitter(device, tristrip, step,
+                          [](const int* list, const auto& h, const auto* p) {
+                              emit_segment_normals(list, h.segment_normals, p, nullptr);
+                          });
 }
 
 // Everything after the view and the cutting planes: culling, the contrast pass,
@@ -176,7 +207,7 @@ void draw_tristrip_body(OGL_Device& device, const HT_Rendition_Data& r, const HT
     if (pattern != HT_SOLID_FACE_PATTERN && (mode & 1)) {
         set_contrast_state(device, r,
                            [&] { select_polygon_stipple(device, HT_SOLID_FACE_PATTERN); });
-        draw_tristrip_arrays(device, tristrip, c.culling, false, false, step);
+        draw_contrast_pass(device, tristrip, c.culling, step);
     }
     select_polygon_stipple(device, (mode & 2) ? ~pattern : pattern);
     if (pattern != HT_SOLID_FACE_PATTERN) glEnable(GL_POLYGON_STIPPLE);

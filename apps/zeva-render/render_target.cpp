@@ -7,19 +7,37 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "scene.h"
+
 struct Render_Target {
     HWND window;
     HDC dc;
     bool stereo;
 };
 
-std::string driver_library_path() {
+std::string program_directory() {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n <= 0) return "ZEVA.hdi";
+    if (n <= 0) return "";
     self[n] = '\0';
-    std::string path(self);
-    return path.substr(0, path.rfind('/') + 1) + "ZEVA.hdi";
+    const std::string path(self);
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+zp::Image side_by_side(const zp::Image& left, const zp::Image& right) {
+    zp::Image both;
+    both.width = 2 * left.width;
+    both.height = left.height;
+    both.rgba.resize(size_t(both.width) * both.height * 4);
+    const size_t row = size_t(left.width) * 4;
+    for (int y = 0; y < left.height; ++y) {
+        std::copy_n(left.rgba.begin() + ptrdiff_t(y * row), row,
+                    both.rgba.begin() + ptrdiff_t(2 * y * row));
+        if (!right.rgba.empty())
+            std::copy_n(right.rgba.begin() + ptrdiff_t(y * row), row,
+                        both.rgba.begin() + ptrdiff_t((2 * y + 1) * row));
+    }
+    return both;
 }
 
 namespace {
@@ -35,20 +53,7 @@ std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
 zp::Image picture_of(HWND window, bool stereo) {
     const zp::Image left = zp::read_color(window);
     if (!stereo) return left;
-    const zp::Image right = zp::read_color(window, zp::Buffer::front_right);
-    zp::Image both;
-    both.width = 2 * left.width;
-    both.height = left.height;
-    both.rgba.resize(size_t(both.width) * both.height * 4);
-    const size_t row = size_t(left.width) * 4;
-    for (int y = 0; y < left.height; ++y) {
-        std::copy_n(left.rgba.begin() + ptrdiff_t(y * row), row,
-                    both.rgba.begin() + ptrdiff_t(2 * y * row));
-        if (!right.rgba.empty())
-            std::copy_n(right.rgba.begin() + ptrdiff_t(y * row), row,
-                        both.rgba.begin() + ptrdiff_t((2 * y + 1) * row));
-    }
-    return both;
+    return side_by_side(left, zp::read_color(window, zp::Buffer::front_right));
 }
 
 }  // namespace
@@ -65,6 +70,14 @@ HWND target_window(const Render_Target* target) {
 
 HDC target_dc(const Render_Target* target) {
     return target->dc;
+}
+
+void offer_emulated_board(Render_Target* target) {
+    zp::set_gl_strings(target->window,
+                       {std::nullopt, std::nullopt,
+                        std::string("GL_EXT_bgra GL_KTX_buffer_region "
+                                    "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays")});
+    zp::emulate_board_extensions(target->window, true);
 }
 
 void picture_drawn(Render_Target*) {}

@@ -19,13 +19,15 @@ struct Picture {
     }
 };
 
-// ZEVA.hdi beside the program
-std::string driver_library_path();
+// the directory of the running program, with its separator at the end; empty when unknown
+std::string program_directory();
 // A window of width x height with its device context; stereo asks for a stereo pixel format
 // where the system has one.
 Render_Target* open_target(int width, int height, bool stereo);
 HWND target_window(const Render_Target* target);
 HDC target_dc(const Render_Target* target);
+// Offers the board extensions the platform emulates with real effect on pixels, where it does.
+void offer_emulated_board(Render_Target* target);
 // Called after the scene's actions, while the picture is still open and its context current.
 void picture_drawn(Render_Target* target);
 // After update: the picture presented (a stereo window's eyes side by side).

@@ -4,13 +4,9 @@
 #include "reviv/device.h"
 
 #include <cstdio>
-#include <mutex>
 #include <type_traits>
 
 namespace {
-
-std::mutex journal_mutex;
-std::vector<HI_Journal_Entry> journal;
 
 template <class T>
 void record_argument(HI_Journal_Entry& entry, T* pointer) {
@@ -39,8 +35,35 @@ struct HI_Recorder {
         HI_Journal_Entry entry;
         entry.routine = routine;
         (record_argument(entry, arguments), ...);
-        std::lock_guard<std::mutex> lock(journal_mutex);
-        journal.push_back(std::move(entry));
+        HI_Record_Call(std::move(entry));
+    }
+};
+
+// A geometry record that cannot be drawn is refused: reported on the host's
+// error path, never read beyond its arrays.
+struct HI_Record_Checker {
+    const char* routine;
+
+    template <class... A>
+    void operator()(const A&... arguments) const {
+        (check(arguments), ...);
+    }
+
+    template <class T>
+    void check(const T&) const {}
+    void check(const HT_Tristrip* p) const { refuse(p, HT_FORM_TRIANGLES); }
+    void check(const HT_Linestrip* p) const { refuse(p, HT_FORM_LINES); }
+    void check(const HT_Markerstrip* p) const { refuse(p, HT_FORM_MARKERS); }
+    void check(const HT_Polytriangle* p) const { refuse(p, HT_FORM_POINTS); }
+    void check(const HT_Polyline* p) const { refuse(p, HT_FORM_POINTS); }
+    void check(const HT_Polymarker* p) const { refuse(p, HT_FORM_POINTS); }
+    void check(const HT_Polygon* p) const { refuse(p, HT_FORM_POINTS); }
+
+    template <class H>
+    void refuse(const H* primitive, int form) const {
+        if (!primitive || !primitive->data) return;
+        if (const char* fault = HT_Record_Fault(*primitive->data, form))
+            HI_Report_Error(routine, fault);
     }
 };
 
@@ -70,22 +93,13 @@ HI_Dispatcher<A...> dispatcher(int slot, void (*standard)(const HT_Renderer_Data
 
 }  // namespace
 
-#define HT_DEFINE_ACTION(SLOT, NAME, PARAMS, ARGS)  \
-    void HD_Standard_##NAME PARAMS {                \
-        HI_Recorder{"HD_Standard_" #NAME} ARGS;     \
-    }                                               \
-    void HI_##NAME PARAMS {                         \
-        dispatcher(SLOT, &HD_Standard_##NAME) ARGS; \
+#define HT_DEFINE_ACTION(SLOT, NAME, PARAMS, ARGS)    \
+    void HD_Standard_##NAME PARAMS {                  \
+        HI_Recorder{"HD_Standard_" #NAME} ARGS;       \
+        HI_Record_Checker{"HD_Standard_" #NAME} ARGS; \
+    }                                                 \
+    void HI_##NAME PARAMS {                           \
+        dispatcher(SLOT, &HD_Standard_##NAME) ARGS;   \
     }
 HT_STANDARD_ACTIONS(HT_DEFINE_ACTION)
 #undef HT_DEFINE_ACTION
-
-std::vector<HI_Journal_Entry> HI_Journal() {
-    std::lock_guard<std::mutex> lock(journal_mutex);
-    return journal;
-}
-
-void HI_Clear_Journal() {
-    std::lock_guard<std::mutex> lock(journal_mutex);
-    journal.clear();
-}

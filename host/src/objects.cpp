@@ -80,6 +80,11 @@ void HT_Release_Record(const HT_Counted* record) {
     if (--record->reference_count <= 0) delete record;
 }
 
+int HT_Reference_Count(const HT_Counted* record) {
+    Section lock(REVIV.reference_lock);
+    return record->reference_count;
+}
+
 int HT_New_Id() {
     Section lock(REVIV.id_lock);
     return ++REVIV.id_counter;

@@ -26,6 +26,10 @@ void bind_api() {
     if (!bound) bound = eglBindAPI(EGL_OPENGL_API) == EGL_TRUE;
 }
 
+// Mesa knows no frame terminator; a tracer answers the name and ends a frame there.
+using Frame_Terminator = void(GLAPIENTRY*)();
+Frame_Terminator frame_terminator = nullptr;
+
 Egl init_egl() {
     Egl e;
     auto get_platform_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -46,6 +50,8 @@ Egl init_egl() {
     EGLContext previous = eglGetCurrentContext();
     eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, e.internal);
     e.ready = resolve_real_gl();
+    frame_terminator =
+        reinterpret_cast<Frame_Terminator>(eglGetProcAddress("glFrameTerminatorGREMEDY"));
     if (e.ready) real.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, previous);
     if (!e.ready) std::fprintf(stderr, "zeva_platform: Mesa lacks a needed GL entry point\n");
@@ -78,6 +84,10 @@ void destroy_egl_context(Context& c) {
     eglMakeCurrent(egl().display, EGL_NO_SURFACE, EGL_NO_SURFACE,
                    previous == c.egl ? EGL_NO_CONTEXT : previous);
     eglDestroyContext(egl().display, c.egl);
+}
+
+void end_frame() {
+    if (frame_terminator) frame_terminator();
 }
 
 bool egl_make_current(EGLContext context) {

@@ -28,7 +28,8 @@ bool resolve_real_gl() {
 }  // namespace zp::detail
 
 // Each entry point is the flag test and a tail call; the traced path is a function of its own so
-// that the untraced one needs no stack frame. target is the prefix that reaches the handler.
+// that the untraced one needs no stack frame. target is the prefix that reaches the handler. The
+// zp_ alias is the name the driver calls, which no preloaded library answers.
 #define ZP_GL_ENTRY(ret, name, kinds, params, args, target)                                      \
     static_assert(zp::detail::kinds_match(kinds, static_cast<ret(GLAPIENTRY*) params>(nullptr)), \
                   "kinds of " #name " do not fit its parameters");                               \
@@ -42,7 +43,8 @@ bool resolve_real_gl() {
         if (__builtin_expect(zp::detail::tracing.load(std::memory_order_relaxed), 0))            \
             return zp::detail::traced::name args;                                                \
         return target name args;                                                                 \
-    }
+    }                                                                                            \
+    extern "C" [[gnu::visibility("default"), gnu::alias(#name)]] ret GLAPIENTRY zp_##name params;
 #define ZP_GL(ret, name, kinds, params, args) \
     ZP_GL_ENTRY(ret, name, kinds, params, args, zp::detail::real.)
 #define ZP_GL_OWN(ret, name, kinds, params, args) \

@@ -127,6 +127,7 @@ bool egl_ready();
 EGLContext create_egl_context();
 void destroy_egl_context(Context& c);  // deletes what c made in the shared namespace, then c
 bool egl_make_current(EGLContext context);
+void end_frame();  // a frame marker for a tracer, nothing otherwise
 
 // Runs platform GL work in the internal context on the calling thread and puts the caller's
 // context back afterwards; work done by the caller's context is finished first.
@@ -165,6 +166,9 @@ PROC offered_entry_point(const OfferedEntryPoint (&table)[N], const std::string&
 // Recording entry points (wglGetProcAddress) and the extension strings they answer to.
 PROC recording_entry_point(const std::string& name, const std::string& extensions);
 void reset_recording();
+
+// Entry points of extensions Mesa implements itself, offered when the extension string lists them.
+PROC board_entry_point(const std::string& name, const std::string& extensions);
 
 // reset_for_tests of the registry, INI files, language ids, message boxes and LoadLibraryA.
 void reset_registry();

@@ -142,6 +142,11 @@ PROC WINAPI wglGetProcAddress(LPCSTR name) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!name || !current.context || !current.context->window) return nullptr;
     const Window& window = *current.context->window;
+    // a board hands out what it lists: the window's override, or else Mesa's own list
+    const char* mesa = reinterpret_cast<const char*>(real.glGetString(GL_EXTENSIONS));
+    const std::string listed =
+        window.strings.extensions ? *window.strings.extensions : std::string(mesa ? mesa : "");
+    if (PROC board = board_entry_point(name, listed)) return board;
     if (!window.strings.extensions) return nullptr;
     if (PROC emulated = emulated_entry_point(name, window)) return emulated;
     if (PROC facet = facet_entry_point(name, window)) return facet;

@@ -202,6 +202,12 @@ BOOL swap_buffers(Window& w) {
             blit(w, spare_attachment, back);
         }
     }
+    // a tracer sees one frame per presented eye, with that eye's front buffer to draw, so a
+    // replay's snapshot of each frame is the picture a reader of the window gets
+    for (int eye = 0; eye < eyes; ++eye) {
+        real.glDrawBuffer(GL_COLOR_ATTACHMENT0 + (eye ? front_right : front_left));
+        end_frame();
+    }
     real.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return TRUE;
 }

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string driver_path() { return ZEVA_HDI_PATH; }
+std::string driver_path() {
+    return ZEVA_HDI_PATH;
+}
 
 void DriverTest::SetUp() {
     zp::reset_for_tests();
@@ -59,14 +61,65 @@ void DriverTest::finish_picture() {
     front = zp::read_color(window);
 }
 
+std::string extensions_without(const char* listed, const std::string& name) {
+    std::string kept, token;
+    for (const char* c = listed ? listed : "";; ++c) {
+        if (*c && *c != ' ') {
+            token += *c;
+            continue;
+        }
+        if (!token.empty() && token != name) kept += (kept.empty() ? "" : " ") + token;
+        token.clear();
+        if (!*c) break;
+    }
+    return kept;
+}
+
+void DriverTest::drop_extension(const std::string& name) {
+    const bool reopen = picture_open;
+    if (!picture_open) begin_picture();
+    const std::string kept =
+        extensions_without(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+    end_picture();
+    picture_open = false;
+    zp::set_gl_strings(window, {std::nullopt, std::nullopt, kept});
+    establish();
+    if (reopen) {
+        begin_picture();
+        picture_open = true;
+    }
+}
+
 RGBA DriverTest::pixel(int x, int y) const {
     const uint32_t p = front.pixel(x, y);
     return {int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF), int(p >> 24)};
 }
 
+int DriverTest::lit_pixel_count() const {
+    int n = 0;
+    for (int y = 0; y < front.height; ++y)
+        for (int x = 0; x < front.width; ++x)
+            if (front.pixel(x, y) & 0xFFFFFF) ++n;
+    return n;
+}
+
+bool DriverTest::front_matches(const zp::Image& other) {
+    for (int y = 0; y < front.height; ++y) {
+        for (int x = 0; x < front.width; ++x) {
+            const uint32_t p = other.pixel(x, y);
+            const RGBA expected{int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF),
+                                int(p >> 24)};
+            if (!probe_pixel_rgba(x, y, expected)) return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 
-bool close(int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; }
+bool close(int a, int b, int tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 void report_probe(int x, int y, RGBA expected, RGBA observed) {
     ADD_FAILURE() << "Probe color at (" << x << "," << y << ")\n"

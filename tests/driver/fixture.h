@@ -56,7 +56,7 @@ inline void set_option(HT_Device_Data* device, const char* name, bool value) {
 }
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int width = 64;
     static constexpr int height = 48;
 
@@ -79,10 +79,17 @@ protected:
     void end_picture() { device->end_picture(); }
     // ends the picture, presents it and reads the front buffer
     void finish_picture();
+    // the board as it is but without one extension: establishes again (in a new picture when
+    // one was open)
+    void drop_extension(const std::string& name);
 
     bool probe_pixel_rgba(int x, int y, RGBA expected);
     bool probe_rect_rgba(int x, int y, int w, int h, RGBA expected);
     RGBA pixel(int x, int y) const;
+    // pixels of the front buffer that are not black
+    int lit_pixel_count() const;
+    // every pixel of the front buffer against another picture of the window
+    bool front_matches(const zp::Image& other);
 
     virtual bool manual_open() const { return false; }
 
@@ -95,14 +102,17 @@ protected:
     int tolerance = 1;
     bool picture_open = false;
 
-private:
+  private:
     std::vector<PIXELFORMATDESCRIPTOR> formats_;
 };
 
 // A fixture that leaves opening the device to the test.
 class ManualDriverTest : public DriverTest {
-protected:
+  protected:
     bool manual_open() const override { return true; }
 };
 
 std::string driver_path();
+
+// an extension string (blank-separated) without one of its tokens
+std::string extensions_without(const char* listed, const std::string& name);

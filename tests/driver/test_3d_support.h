@@ -112,27 +112,6 @@ class View3DTest : public DriverTest {
         clear();
     }
 
-    int lit_pixel_count() const {
-        int n = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (front.pixel(x, y) & 0xFFFFFF) ++n;
-        return n;
-    }
-
-    // every pixel of the front buffer against another picture of it
-    bool front_matches(const zp::Image& other) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = other.pixel(x, y);
-                const RGBA expected{int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF),
-                                    int(p >> 24)};
-                if (!probe_pixel_rgba(x, y, expected)) return false;
-            }
-        }
-        return true;
-    }
-
     bool journal_has_one(const std::string& routine, std::vector<uintptr_t> raw) {
         const std::vector<HI_Journal_Entry> journal = HI_Journal();
         EXPECT_EQ(journal.size(), 1u);

@@ -25,6 +25,9 @@ const Camera_Setup orthographic{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 2, 2, 1};
 const Camera_Setup tall{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 1, 4, 0};  // 11.75 px per unit
 const Camera_Setup wide{{0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 8, 2, 0};  // 7.875 px per unit
 const Camera_Setup side{{5, 0, 0}, {0, 0, 0}, {0, 1, 0}, 2, 2, 0};   // looks along -x
+// aimed at (1, 0.5, 2), not the origin: the view translates depth too
+const Camera_Setup aside{{1, 0.5f, -3}, {1, 0.5f, 2}, {0, 1, 0}, 2, 2, 0};
+const Camera_Setup aside_orthographic{{1, 0.5f, -3}, {1, 0.5f, 2}, {0, 1, 0}, 2, 2, 1};
 const HT_Int_Rectangle odd{0, 63, 0, 47};
 
 const Point_Case point_cases[] = {
@@ -39,6 +42,10 @@ const Point_Case point_cases[] = {
     {"a tall field fits the height", tall, odd, 0, {}, {1, 1, 0}, 43, 35},
     {"a wide field fits the width", wide, odd, 0, {}, {2, 1, 0}, 47, 31},
     {"a camera from the side", side, odd, 0, {}, {0, 0.5f, 0.5f}, 43, 35},
+    {"a camera aimed away from the origin", aside, odd, 0, {}, {1.5f, 1, 2}, 43, 35},
+    {"aimed away, twice as far", aside, odd, 0, {}, {2, 0.5f, 7}, 43, 23},
+    {"aimed away, nearer than the target", aside, odd, 0, {}, {1.25f, 0.5f, -0.5f}, 43, 23},
+    {"orthographic aimed away", aside_orthographic, odd, 0, {}, {1.5f, 1, 6}, 43, 35},
     {"an extent away from the origin",
      perspective,
      {10, 41, 5, 36},

@@ -184,4 +184,106 @@ TEST_F(DcTexturedTest, ASecondDeviceLoadsItsTextureAfterTheFirstIsGone) {
     }
 }
 
+// A 2 x 2 texture across u, v from 0 to 2: beyond 1 a clamped axis keeps showing its last
+// texel, a repeated one starts again from the first. Image rows: red, green over blue, yellow.
+TEST_F(DcTexturedTest, ClampedAndRepeatedAxesShowOnThePixelsBeyondOne) {
+    struct Case {
+        int wrap_s, wrap_t;
+    };
+    const Case cases[] = {{HT_WRAP_CLAMP, HT_WRAP_REPEAT},
+                          {HT_WRAP_REPEAT, HT_WRAP_CLAMP},
+                          {HT_WRAP_CLAMP, HT_WRAP_CLAMP},
+                          {HT_WRAP_REPEAT, HT_WRAP_REPEAT}};
+    // column 0 or 1 of texture row 0 (the image's bottom row) or 1 (its top row)
+    const auto texel = [](int column, int row) {
+        return row ? (column ? green : red) : (column ? yellow : blue);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("wrap_s ") + (c.wrap_s == HT_WRAP_CLAMP ? "clamp" : "repeat") +
+                     ", wrap_t " + (c.wrap_t == HT_WRAP_CLAMP ? "clamp" : "repeat"));
+        clear_to(black);
+        HT_Rendition r = HI_Make_Rendition(width, height);
+        use_texture(r, 2, 2, {red, green, blue, yellow}, c.wrap_s, c.wrap_t);
+        Textured_Square s;
+        s.parameters = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}};
+        HI_Draw_DC_Textured_Polytriangle(device, &r, 4, s.points.data(), s.colors.data(),
+                                         s.parameters.data(), nullptr, nullptr);
+        finish_picture();
+        const int past_s = c.wrap_s == HT_WRAP_CLAMP ? 1 : 0;
+        const int past_t = c.wrap_t == HT_WRAP_CLAMP ? 1 : 0;
+        // u in 1 .. 1.5 along the bottom; v in 1 .. 1.5 along the left side
+        EXPECT_TRUE(probe_rect_rgba(25, 9, 6, 6, rgba_of(texel(past_s, 0))));
+        EXPECT_TRUE(probe_rect_rgba(9, 25, 6, 6, rgba_of(texel(0, past_t))));
+        EXPECT_TRUE(probe_rect_rgba(25, 25, 6, 6, rgba_of(texel(past_s, past_t))));
+        next_picture();
+    }
+}
+
+// Pattern-style modes without passes would leave the strip undrawn: the host takes it,
+// except under the solid pattern, which needs no mode.
+TEST_F(DcTexturedTest, PatternStyleModesOutsideTheFourGoToTheHost) {
+    struct Case {
+        int pattern, mode;
+        bool host;
+    };
+    const Case cases[] = {{5, 4, true}, {5, -1, true}, {5, 7, true}, {64, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pattern " + std::to_string(c.pattern) + ", mode " + std::to_string(c.mode));
+        clear_to(black);
+        HT_Rendition r = HI_Make_Rendition(width, height);
+        use_texture(r, 1, 1, {green});
+        HI_Modify_Face(r)->pattern = c.pattern;
+        HI_Modify_Pattern_Style(r)->mode = c.mode;
+        Textured_Square s;
+        HI_Clear_Journal();
+        zp::Trace trace;
+        HI_Draw_DC_Textured_Polytriangle(device, &r, 4, s.points.data(), s.colors.data(),
+                                         s.parameters.data(), nullptr, nullptr);
+        const std::vector<HI_Journal_Entry> journal = HI_Journal();
+        ASSERT_EQ(journal.size(), c.host ? 1u : 0u);
+        if (c.host) {
+            EXPECT_EQ(journal[0].routine, "HD_Standard_Draw_DC_Textured_Polytriangle");
+            EXPECT_TRUE(trace.calls().empty()) << "handed over before anything is drawn";
+        }
+        finish_picture();
+        if (!c.host) {
+            EXPECT_TRUE(probe_rect_rgba(9, 9, 30, 30, rgba_of(green)));
+        }
+        next_picture();
+    }
+}
+
+// An image OpenGL cannot take goes to the host every time, is never taken for the loaded
+// texture, and leaves the texture that is loaded in place.
+TEST_F(DcTexturedTest, AnImageLargerThanOpenGLTakesGoesToTheHostEveryTime) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_EQ(ogl->max_texture_size, limit);
+    clear_to(black);
+    HT_Rendition loaded = HI_Make_Rendition(width, height);
+    use_texture(loaded, 1, 1, {green});
+    HT_Rendition huge = HI_Make_Rendition(width, height);
+    use_texture(huge, limit + 1, 1, std::vector<HT_RGB32>(size_t(limit) + 1, red));
+    Textured_Square s;
+    const auto draw = [&](const HT_Rendition& with) {
+        HI_Draw_DC_Textured_Polytriangle(device, &with, 4, s.points.data(), s.colors.data(),
+                                         s.parameters.data(), nullptr, nullptr);
+    };
+    draw(loaded);
+    HI_Clear_Journal();
+    zp::Trace trace;
+    draw(huge);
+    draw(huge);
+    EXPECT_EQ(trace.count("glTexImage2D"), 0u);
+    EXPECT_EQ(trace.count("glDrawArrays"), 0u);
+    const std::vector<HI_Journal_Entry> journal = HI_Journal();
+    ASSERT_EQ(journal.size(), 2u) << "every strip of it reaches the host";
+    EXPECT_EQ(journal[1].routine, "HD_Standard_Draw_DC_Textured_Polytriangle");
+    EXPECT_EQ(ogl->applied_texture_id, -loaded->colors->material->id);
+    draw(loaded);
+    EXPECT_EQ(trace.count("glTexImage2D"), 0u) << "the loaded texture is still the one in OpenGL";
+    finish_picture();
+    EXPECT_TRUE(probe_rect_rgba(9, 9, 30, 30, rgba_of(green)));
+}
+
 }  // namespace

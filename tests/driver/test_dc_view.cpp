@@ -2,6 +2,8 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 namespace {
 
@@ -101,6 +103,96 @@ TEST_F(DcViewTest, ScissorOfZeroBoxAfterForgetIsSentOnce) {
     EXPECT_EQ(trace.named("glScissor")[0].text, "glScissor(1, 2, 9, 7)");
 }
 
+// What a clip rectangle lets through, boxes no window has included: an empty
+// one draws nothing, a huge one the whole window, and no size overflows.
+struct Clip_Case {
+    const char* what;
+    HT_Int_Rectangle clip;
+    int left, bottom, w, h;  // the box drawn; w 0 for none
+};
+
+const Clip_Case clip_cases[] = {
+    {"one pixel at the origin", {0, 0, 0, 0}, 0, 0, 1, 1},
+    {"right left of left", {30, 10, 5, 20}, 0, 0, 0, 0},
+    {"top below bottom", {5, 20, 30, 10}, 0, 0, 0, 0},
+    {"every int", {INT_MIN, INT_MAX, INT_MIN, INT_MAX}, 0, 0, 64, 48},
+    {"from INT_MIN", {INT_MIN, 9, INT_MIN, 4}, 0, 0, 10, 5},
+    {"up to INT_MAX", {60, INT_MAX, 40, INT_MAX}, 60, 40, 4, 8},
+    {"INT_MAX left of INT_MIN", {INT_MAX, INT_MIN, 0, 10}, 0, 0, 0, 0},
+};
+
+// Every kind of action that clips to the rectangle, in red over the whole window.
+struct Clipped_Action {
+    const char* what;
+    void (*draw)(HT_Device_Data* device, const HT_Rendition& r);
+};
+
+const HT_Point whole_window[4] = {{-1, -1, 0}, {65, -1, 0}, {65, 49, 0}, {-1, 49, 0}};
+
+const Clipped_Action clipped_actions[] = {
+    {"2D polygon",
+     [](HT_Device_Data* device, const HT_Rendition& r) {
+         HI_Draw_2D_Polygon(device, &r, 4, whole_window, &red);
+     }},
+    {"3D polygon",
+     [](HT_Device_Data* device, const HT_Rendition& r) {
+         HI_Modify_Colors(r)->color = red;
+         HI_Modify_Window(r)->hidden_surfaces = false;
+         const std::vector<HT_Point> big = {{-9, -9, 0}, {9, -9, 0}, {9, 9, 0}, {-9, 9, 0}};
+         const HT_Polygon q = HI_Make<HT_Polygon>(4, big.data());
+         HI_Draw_3D_Polygon(device, &r, &q);
+     }},
+    {"background under a clip region",
+     [](HT_Device_Data* device, const HT_Rendition& r) {
+         HI_Assign(HI_Modify_Window(r)->clip_region, HI_Make_Contour_Set(4, whole_window));
+         HI_Modify_Colors(r)->window_color = red;
+         HI_Clear_Window(device, &r);
+     }},
+};
+
+TEST_F(DcViewTest, AClipRectangleLetsThroughExactlyItsBox) {
+    for (const Clipped_Action& a : clipped_actions) {
+        for (const Clip_Case& c : clip_cases) {
+            SCOPED_TRACE(std::string(a.what) + ", " + c.what);
+            HI_Modify_Colors(rendition)->window_color = 0xFF000000u;
+            HI_Clear_Window(device, &rendition);
+            const HT_Rendition clipped = clipped_rendition(width, height, c.clip);
+            zp::Trace trace;
+            a.draw(device, clipped);
+            for (const zp::GLCall& call : trace.named("glScissor"))
+                EXPECT_TRUE(std::stoi(call.args.at(2)) >= 0 && std::stoi(call.args.at(3)) >= 0)
+                    << call.text;
+            finish_picture();
+            EXPECT_EQ(lit_pixel_count(), c.w * c.h);
+            if (c.w > 0) {
+                EXPECT_TRUE(probe_rect_rgba(c.left, c.bottom, c.w, c.h, rgba_of(red)));
+            }
+            begin_picture();
+            picture_open = true;
+        }
+    }
+}
+
+// The reset value of the mirror's box is no box: a one-pixel clip at (0, 0)
+// as the first action of a picture is sent.
+TEST_F(DcViewTest, AOnePixelClipAtTheOriginFirstInAPictureDrawsOnePixel) {
+    HI_Modify_Colors(rendition)->window_color = 0xFF000000u;
+    HI_Clear_Window(device, &rendition);
+    finish_picture();
+    begin_picture();
+    picture_open = true;
+    const HT_Rendition clipped = clipped_rendition(width, height, {0, 0, 0, 0});
+    HI_Draw_2D_Polygon(device, &clipped, 4, whole_window, &red);
+    device->end_picture();
+    picture_open = false;
+    const zp::Image back = zp::read_color(window, zp::Buffer::back_left);
+    front = back;
+    EXPECT_TRUE(probe_pixel_rgba(0, 0, rgba_of(red)));
+    EXPECT_TRUE(probe_pixel_rgba(1, 0, {0, 0, 0, 255}));
+    EXPECT_TRUE(probe_pixel_rgba(0, 1, {0, 0, 0, 255}));
+    EXPECT_TRUE(probe_pixel_rgba(63, 47, {0, 0, 0, 255}));
+}
+
 TEST_F(DcViewTest, BackgroundFillsOnlyTheClipRectangle) {
     HI_Modify_Colors(rendition)->window_color = rgb32(10, 10, 10);
     HI_Clear_Window(device, &rendition);
@@ -132,6 +224,31 @@ TEST_F(DcViewTest, BackgroundWithAClipRegionFillsOnlyInsideBoth) {
     EXPECT_TRUE(probe_pixel_rgba(5, 30, {0, 0, 0, 255})) << "inside the region, above the clip";
     EXPECT_TRUE(probe_pixel_rgba(35, 20, {0, 0, 0, 255})) << "inside the clip, outside the region";
     EXPECT_TRUE(probe_pixel_rgba(50, 5, {0, 0, 0, 255}));
+}
+
+// Antialiasing switches blending on; the background must replace the pixels all the same,
+// whatever its alpha, and the next antialiased action blends again.
+TEST_F(DcViewTest, BackgroundWithAClipRegionPaintsUnderTheAntialiasBit) {
+    for (unsigned alpha : {0u, 128u, 255u}) {
+        SCOPED_TRACE("background alpha " + std::to_string(alpha));
+        HI_Modify_Colors(rendition)->window_color = rgb32(0, 0, 0);
+        HI_Clear_Window(device, &rendition);
+        HT_Rendition r = clipped_rendition(width, height, {0, width - 1, 0, height - 1});
+        const std::vector<HT_Point> square = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+        HI_Assign(HI_Modify_Window(r)->clip_region, HI_Make_Contour_Set(4, square.data()));
+        HI_Modify_Pattern_Style(r)->flags |= 2;
+        HI_Modify_Colors(r)->window_color = rgb32(0, 200, 100, alpha);
+        HI_Clear_Window(device, &r);
+        const std::vector<HT_Point> points = {{2, 2, 0}, {2, 8, 0}};
+        HI_Draw_DC_Polyline(device, &r, 2, points.data());
+        EXPECT_TRUE(ogl->blend_on) << "the polyline after it blends";
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        finish_picture();
+        EXPECT_TRUE(probe_rect_rgba(10, 10, 8, 8, {0, 200, 100, 255}));
+        EXPECT_TRUE(probe_pixel_rgba(30, 30, {0, 0, 0, 255})) << "outside the region";
+        begin_picture();
+        picture_open = true;
+    }
 }
 
 TEST_F(DcViewTest, RegionMaskIsReusedForTheSameRegionIdentity) {

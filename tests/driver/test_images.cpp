@@ -262,6 +262,18 @@ std::vector<unsigned char> depth_rows(const Depth_Raster_Case& c) {
     return bytes;
 }
 
+// The depth_rows values in rows 12 and 11 of a window w wide from x0 to x1, none right of them.
+void expect_depth_rows(HWND window, int w, int x0, int x1) {
+    glFinish();
+    const std::vector<float> depth = zp::read_depth(window);
+    for (int x = x0; x <= x1; ++x) {
+        EXPECT_NEAR(depth[size_t(12 * w + x)], 0.25f, 1e-4) << "x " << x;
+        EXPECT_NEAR(depth[size_t(11 * w + x)], 0.75f, 1e-4) << "x " << x;
+    }
+    EXPECT_EQ(depth[size_t(12 * w + x1 + 1)], 1.0f);
+    EXPECT_EQ(depth[size_t(11 * w + x1 + 1)], 1.0f);
+}
+
 TEST_F(ImageTest, DepthRastersWithStrideZeroStepOneRowOfValues) {
     for (const Depth_Raster_Case& c : depth_raster_cases) {
         SCOPED_TRACE(c.what);
@@ -284,13 +296,7 @@ TEST_F(ImageTest, DepthRastersWithStrideZeroStepOneRowOfValues) {
                                             "glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE)"}));
         EXPECT_FALSE(ogl->scissor_test_on);
         EXPECT_EQ(ogl->view_key, 0) << "the next action sets its view up again";
-        glFinish();
-        const std::vector<float> depth = zp::read_depth(window);
-        for (int x = 8; x <= 12; ++x) {
-            EXPECT_NEAR(depth[size_t(12) * width + x], 0.25f, 1e-4) << "x " << x;
-            EXPECT_NEAR(depth[size_t(11) * width + x], 0.75f, 1e-4) << "x " << x;
-        }
-        EXPECT_EQ(depth[size_t(11) * width + 13], 1.0f);
+        expect_depth_rows(window, width, 8, 12);
     }
 }
 
@@ -322,6 +328,54 @@ TEST_F(ImageTest, DepthWritesStayOnAfterDepthRasters) {
     HI_Draw_DCI_Dot(device, &rendition, &far_dot, &green);
     finish_picture();
     EXPECT_TRUE(probe_pixel_rgba(20, 20, rgba_of(red)));
+}
+
+// Rows starting left of the window: the part inside it appears, pixel for pixel, and the
+// part left of it is dropped; a row wholly left of the window draws nothing.
+TEST_F(ImageTest, ColourRowsStartingLeftOfTheWindowShowTheirVisiblePart) {
+    paint(device, {0, width - 1, 0, height - 1}, black);
+    // two rows of eight pixels from x = -3, each pixel's red byte its column in the row
+    std::vector<HT_RGB32> pixels;
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 8; ++k)
+            pixels.push_back(rgb32(unsigned(20 * k + 10), 0, row ? 200 : 0));
+    const HT_DCI_Point start{-3, 30, 0}, end{4, 29, 0};
+    HI_Draw_DCI_RGB32_Rasters(device, &rendition, &start, &end, 8 * 4, pixels.data());
+    const HT_DCI_Point outside_start{-9, 10, 0}, outside_end{-2, 10, 0};
+    HI_Draw_DCI_RGB32_Rasters(device, &rendition, &outside_start, &outside_end, 8 * 4,
+                              pixels.data());
+    finish_picture();
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x <= 4; ++x)
+            EXPECT_TRUE(probe_pixel_rgba(x, 30 - row, {20 * (x + 3) + 10, 0, row ? 200 : 0, 255}));
+    EXPECT_TRUE(probe_pixel_rgba(5, 30, {0, 0, 0, 255}));
+    EXPECT_TRUE(probe_rect_rgba(0, 8, 8, 5, {0, 0, 0, 255})) << "the row left of the window";
+}
+
+TEST_F(ImageTest, DepthRowsStartingLeftOfTheWindowWriteTheirVisiblePart) {
+    for (const Depth_Raster_Case& c : depth_raster_cases) {
+        SCOPED_TRACE(c.what);
+        HI_Clear_Depth(device, &rendition);
+        // rows of five values from x = -2: three of each row land in columns 0 to 2; the two
+        // left of the window hold a depth of their own, which must not appear
+        std::vector<unsigned char> rows = depth_rows(c);
+        const int size = c.row_step / 5;
+        for (int row = 0; row < 2; ++row) {
+            for (int k = 0; k < 2; ++k) {
+                const double half = 0.5 * c.full;
+                const auto v16 = static_cast<unsigned short>(half);
+                const auto v32 = static_cast<unsigned int>(half);
+                unsigned char* at = &rows[size_t(row * c.row_step + k * size)];
+                if (size == 2)
+                    std::memcpy(at, &v16, 2);
+                else
+                    std::memcpy(at, &v32, 4);
+            }
+        }
+        const HT_DCI_Point start{-2, 12, 0}, end{2, 11, 0};
+        c.action(device, &rendition, &start, &end, 0, rows.data());
+        expect_depth_rows(window, width, 0, 2);
+    }
 }
 
 }  // namespace

@@ -289,14 +289,15 @@ TEST_F(LinestripTest, EmittersSendTheirValuesInListOrder) {
          {false, true, false, true, true},
          false,
          "[ n10 c10 v0 v1 n11 c11 v2 n12 c12 v3 ] [ n13 c13 v5 v6 ]"},
+        // a value per segment next to values per vertex: every segment on its own
         {"segment colours, vertex normals",
          {false, true, true, false, true},
          false,
-         "[ c10 N0 v0 N1 v1 c11 N2 v2 c12 N3 v3 ] [ c13 N5 v5 N6 v6 ]"},
+         "[ c10 N0 v0 N1 v1 c11 N1 v1 N2 v2 c12 N2 v2 N3 v3 ] [ c13 N5 v5 N6 v6 ]"},
         {"vertex colours, segment normals",
          {true, false, false, true, true},
          false,
-         "[ n10 C0 v0 C1 v1 n11 C2 v2 n12 C3 v3 ] [ n13 C5 v5 C6 v6 ]"},
+         "[ n10 C0 v0 C1 v1 n11 C1 v1 C2 v2 n12 C2 v2 C3 v3 ] [ n13 C5 v5 C6 v6 ]"},
     };
     const int list[] = {0, 1, 10, 2, 11, ~3, 12, 5, ~6, ~13};
     for (const Emitter_Case& c : cases) {

@@ -115,6 +115,24 @@ TEST_F(MaterialTest, RepeatsSendNothingAndAKindWithoutEmissionHasNone) {
         << "the emissive material's emission does not stay";
 }
 
+// OpenGL takes no shininess above 128; the cache holds what it took.
+TEST_F(MaterialTest, GlossAbove32IsShininess128) {
+    struct Step {
+        float gloss;
+        size_t shininess_calls;
+        float shininess;
+    };
+    const Step steps[] = {{40, 1, 128}, {100, 0, 128}, {32, 0, 128}, {20, 1, 80}, {1e30f, 1, 128}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.gloss);
+        set_material(rendition, new HT_Material_Specular({1, 1, 1}, s.gloss));
+        zp::Trace trace;
+        draw_lit();
+        EXPECT_EQ(trace.count("glMaterialf"), s.shininess_calls);
+        EXPECT_EQ(material_value(GL_SHININESS).v[0], s.shininess);
+    }
+}
+
 // Colour material overwrites the material's ambient and diffuse with the
 // colours sent; a later surface in the rendition colour must not show them.
 TEST_F(MaterialTest, ASurfaceAfterOwnColoursShowsTheRenditionColour) {

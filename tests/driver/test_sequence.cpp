@@ -7,11 +7,10 @@ namespace {
 TEST_P(SequenceTest, ThePrimitiveDrawsAsItDoesAlone) {
     const zp::Image alone = picture_of(nullptr);
     if (GetParam().draws_nothing)
-        EXPECT_FALSE(any_lit(alone)) << "the primitive alone draws nothing";
+        EXPECT_EQ(lit_pixel_count(), 0) << "the primitive alone draws nothing";
     else
-        ASSERT_TRUE(any_lit(alone)) << "the primitive alone must draw something to compare";
-    const zp::Image after = picture_of(&GetParam().before);
-    front = after;
+        ASSERT_GT(lit_pixel_count(), 0) << "the primitive alone must draw something to compare";
+    picture_of(&GetParam().before);
     EXPECT_TRUE(front_matches(alone)) << "after the sequence, against the primitive alone";
 }
 
@@ -27,7 +26,9 @@ void light_at_an_angle(const HT_Rendition& r) {
     HI_Modify_Colors(r)->color = rgb32(90, 90, 90);
 }
 
-HT_Material_Specular* glossy(float gloss) { return new HT_Material_Specular({0.5f, 0.5f, 0.5f}, gloss); }
+HT_Material_Specular* glossy(float gloss) {
+    return new HT_Material_Specular({0.5f, 0.5f, 0.5f}, gloss);
+}
 
 void lit_square_with(Sequence_Context& c, HT_Material_Data* material, bool out_of_sight) {
     HT_Rendition r = same_window(c.rendition);
@@ -57,35 +58,43 @@ void vertex_coloured_square(Sequence_Context& c, bool out_of_sight) {
 
 std::vector<Sequence_Case> material_cases() {
     return {
-        {"plain_material_after_an_emissive_picture", {},
+        {"plain_material_after_an_emissive_picture",
+         {},
          [](Sequence_Context& c) {
              lit_square_with(c, new HT_Material_Emissive({0, 0, 0}, {0.7f, 0, 0}, 0, 1), false);
              c.next_picture();
          },
          [](Sequence_Context& c) { lit_square_with(c, matte(), false); }},
-        {"plain_material_after_an_emissive_one", {},
+        {"plain_material_after_an_emissive_one",
+         {},
          [](Sequence_Context& c) {
              lit_square_with(c, new HT_Material_Emissive({0, 0, 0}, {0.7f, 0, 0}, 0, 1), true);
          },
          [](Sequence_Context& c) { lit_square_with(c, matte(), false); }},
-        {"gloss_0_after_a_gloss_10_picture", {},
+        {"gloss_0_after_a_gloss_10_picture",
+         {},
          [](Sequence_Context& c) {
              glossy_square(c, 10, false);
              c.next_picture();
          },
          [](Sequence_Context& c) { glossy_square(c, 0, false); }},
-        {"gloss_40_after_gloss_10", {}, [](Sequence_Context& c) { glossy_square(c, 10, true); },
+        {"gloss_40_after_gloss_10",
+         {},
+         [](Sequence_Context& c) { glossy_square(c, 10, true); },
          [](Sequence_Context& c) { glossy_square(c, 40, false); }},
-        {"no_material_after_a_colour_material_picture", {},
+        {"no_material_after_a_colour_material_picture",
+         {},
          [](Sequence_Context& c) {
              vertex_coloured_square(c, false);
              c.next_picture();
          },
          [](Sequence_Context& c) { lit_square_with(c, nullptr, false); }},
-        {"no_material_after_colour_material", {},
+        {"no_material_after_colour_material",
+         {},
          [](Sequence_Context& c) { vertex_coloured_square(c, true); },
          [](Sequence_Context& c) { lit_square_with(c, nullptr, false); }},
-        {"vertex_colours_after_an_unlit_green_line", {},
+        {"vertex_colours_after_an_unlit_green_line",
+         {},
          [](Sequence_Context& c) {
              draw_dc_line(c, c.rendition, {2, 2, 0}, {60, 2, 0}, green);
              c.next_picture();
@@ -94,6 +103,67 @@ std::vector<Sequence_Case> material_cases() {
     };
 }
 INSTANTIATE_TEST_SUITE_P(Materials, SequenceTest, ::testing::ValuesIn(material_cases()),
+                         sequence_case_name);
+
+// A lit line of markers coloured per vertex, lit by its normals, as the
+// `strips` scene draws its ball.
+void coloured_markers(Sequence_Context& c, float x) {
+    HT_Rendition r = same_window(c.rendition);
+    light(r, opaque_white);
+    std::vector<HT_Point> p;
+    for (int k = 0; k < 12; ++k) p.push_back({x - 0.6f + 0.1f * float(k), 0.4f, 0});
+    HT_Markerstrip m = make_geometry<HT_Markerstrip>(p);
+    m->set_vertex_normals(same_normals(p.size(), toward_camera).data());
+    const std::vector<HT_RGB32> colors(p.size(), green);
+    m->set_vertex_colors(colors.data());
+    HI_Draw_3D_Markerstrip(c.device, &r, &m);
+}
+
+// A lit linestrip in the rendition colour with normals per vertex, as the helix.
+void lit_line(Sequence_Context& c) {
+    HT_Rendition r = same_window(c.rendition);
+    light(r, rgb32(90, 170, 255));
+    const std::vector<HT_Point> p = {{-0.8f, -0.5f, 0}, {0, 0.2f, 0}, {0.8f, -0.5f, 0}};
+    HT_Linestrip l = make_geometry<HT_Linestrip>(p);
+    l->set_vertex_normals(same_normals(p.size(), toward_camera).data());
+    HI_Draw_3D_Linestrip(c.device, &r, &l);
+}
+
+// The same square with its normals but no lights: drawn unlit.
+void unlit_square_with_normals(Sequence_Context& c, float x) {
+    HT_Rendition r = same_window(c.rendition);
+    HI_Assign(HI_Modify_Colors(r)->lights, static_cast<HT_Light_List*>(nullptr));
+    HI_Modify_Colors(r)->color = blue;
+    draw_lit_square(c, r, x);
+}
+
+std::vector<Sequence_Case> light_cases() {
+    return {
+        {"lit_line_after_a_picture_of_coloured_markers",
+         {},
+         [](Sequence_Context& c) {
+             coloured_markers(c, 0);
+             c.next_picture();
+         },
+         lit_line},
+        {"lit_line_after_coloured_markers",
+         {},
+         [](Sequence_Context& c) { coloured_markers(c, out_of_view); },
+         lit_line},
+        {"lit_square_after_lights_were_switched_off",
+         {},
+         [](Sequence_Context& c) {
+             lit_square_with(c, matte(), true);
+             unlit_square_with_normals(c, out_of_view);
+         },
+         [](Sequence_Context& c) { lit_square_with(c, matte(), false); }},
+        {"unlit_square_after_a_lit_one",
+         {},
+         [](Sequence_Context& c) { lit_square_with(c, matte(), true); },
+         [](Sequence_Context& c) { unlit_square_with_normals(c, 0); }},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Lights, SequenceTest, ::testing::ValuesIn(light_cases()),
                          sequence_case_name);
 
 // Another rendition of the same window: the view stays, the modes must follow.
@@ -115,16 +185,20 @@ void line_3d(Sequence_Context& c, const HT_Rendition& r, HT_RGB32 color) {
 
 std::vector<Sequence_Case> rendition_cases() {
     return {
-        {"dc_antialiased_line_after_a_plain_rendition", {},
+        {"dc_antialiased_line_after_a_plain_rendition",
+         {},
          [](Sequence_Context& c) { dc_line(c, c.rendition, black); },
          [](Sequence_Context& c) { dc_line(c, antialiased(c.rendition), opaque_white); }},
-        {"dc_plain_line_after_an_antialiased_rendition", {},
+        {"dc_plain_line_after_an_antialiased_rendition",
+         {},
          [](Sequence_Context& c) { dc_line(c, antialiased(c.rendition), black); },
          [](Sequence_Context& c) { dc_line(c, same_window(c.rendition), opaque_white); }},
-        {"antialiased_line_after_a_plain_rendition", {},
+        {"antialiased_line_after_a_plain_rendition",
+         {},
          [](Sequence_Context& c) { line_3d(c, same_window(c.rendition), black); },
          [](Sequence_Context& c) { line_3d(c, antialiased(c.rendition), opaque_white); }},
-        {"plain_line_after_an_antialiased_rendition", {},
+        {"plain_line_after_an_antialiased_rendition",
+         {},
          [](Sequence_Context& c) { line_3d(c, antialiased(c.rendition), black); },
          [](Sequence_Context& c) { line_3d(c, same_window(c.rendition), opaque_white); }},
     };
@@ -156,7 +230,8 @@ std::vector<Sequence_Case> clip_cases() {
              HI_Draw_3D_Polygon(c.device, &c.rendition, &p);
          },
          whole_window_dc},
-        {"empty_clip_after_a_clip", {},
+        {"empty_clip_after_a_clip",
+         {},
          [](Sequence_Context& c) {
              HT_Rendition r = new_window(c.rendition);
              set_clip(r, {5, 20, 5, 20});
@@ -192,14 +267,16 @@ void near_then_far(Sequence_Context& c, const HT_Rendition& r) {
 
 std::vector<Sequence_Case> state_cases() {
     return {
-        {"dc_polygons_after_a_culled_surface", {},
+        {"dc_polygons_after_a_culled_surface",
+         {},
          [](Sequence_Context& c) {
              HT_Rendition r = same_window(c.rendition);
              HI_Modify_Pattern_Style(r)->cull_back_faces = true;
              draw_lit_square(c, r, out_of_view);
          },
          both_windings},
-        {"depth_after_a_clip_region_was_built", {},
+        {"depth_after_a_clip_region_was_built",
+         {},
          [](Sequence_Context& c) {
              HT_Rendition r = new_window(c.rendition);
              const std::vector<HT_Point> corner = {{0, 0, 0}, {6, 0, 0}, {0, 6, 0}};
@@ -207,7 +284,8 @@ std::vector<Sequence_Case> state_cases() {
              draw_dc_box(c, r, 0, 0, 64, 48, black);
          },
          [](Sequence_Context& c) { near_then_far(c, new_window(c.rendition)); }},
-        {"opaque_pattern_lit_after_a_lit_surface", {},
+        {"opaque_pattern_lit_after_a_lit_surface",
+         {},
          [](Sequence_Context& c) { lit_square_with(c, matte(), true); },
          [](Sequence_Context& c) {
              HT_Rendition r = same_window(c.rendition);

@@ -30,15 +30,16 @@ struct Sequence_Case {
     std::vector<PIXELFORMATDESCRIPTOR> formats = {};
 };
 
-inline void PrintTo(const Sequence_Case& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Sequence_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 inline std::string sequence_case_name(const ::testing::TestParamInfo<Sequence_Case>& info) {
     return info.param.name;
 }
 
 // Every picture starts black with a cleared depth buffer.
-class SequenceTest : public ManualDriverTest,
-                     public ::testing::WithParamInterface<Sequence_Case> {
+class SequenceTest : public ManualDriverTest, public ::testing::WithParamInterface<Sequence_Case> {
   protected:
     // the front buffer after `before` (if any) and the primitive on a fresh device
     zp::Image picture_of(const Sequence_Step* before) {
@@ -67,27 +68,7 @@ class SequenceTest : public ManualDriverTest,
         HI_Clear_Window(device, &back);
         HI_Clear_Depth(device, &back);
     }
-
-    // every pixel of the front buffer against the picture drawn alone
-    bool front_matches(const zp::Image& alone) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = alone.pixel(x, y);
-                const RGBA expected{int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF),
-                                    int(p >> 24)};
-                if (!probe_pixel_rgba(x, y, expected)) return false;
-            }
-        }
-        return true;
-    }
 };
-
-inline bool any_lit(const zp::Image& image) {
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (image.pixel(x, y) & 0xFFFFFF) return true;
-    return false;
-}
 
 // Drawing the steps share.
 

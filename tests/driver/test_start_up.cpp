@@ -97,6 +97,18 @@ std::vector<std::string> starting_with(const std::vector<std::string>& lines,
     return found;
 }
 
+// A run with dszeva15.ini holding these lines (none when empty).
+std::vector<std::string> run_with_ini(Program program, std::vector<std::string> args,
+                                      const std::string& ini) {
+    const std::string dir = windows_dir_with(ini);
+    if (dir.empty()) return {"probe failed"};
+    if (!ini.empty()) args.insert(args.end(), {"--windows-dir", dir});
+    std::vector<std::string> out = run(program, args);
+    std::remove((dir + "/dszeva15.ini").c_str());
+    rmdir(dir.c_str());
+    return out;
+}
+
 // Settings of one run; a warning is always due, so its caption shows the language chosen.
 struct Language_Case {
     const char* what;
@@ -210,17 +222,12 @@ TEST(StartUp, ChoosesTheMessageLanguageInOrder) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--vendor", software_vendor});
-        const std::string dir = windows_dir_with(c.ini);
-        ASSERT_FALSE(dir.empty());
-        if (!c.ini.empty()) args.insert(args.end(), {"--windows-dir", dir});
-        const std::vector<std::string> out = run(c.program, args);
+        const std::vector<std::string> out = run_with_ini(c.program, args, c.ini);
         EXPECT_EQ(starting_with(out, "load "), c.loads);
         EXPECT_EQ(starting_with(out, "vivGetVar "),
                   c.viv_asked ? std::vector<std::string>{"LOCALE"} : std::vector<std::string>{});
         EXPECT_EQ(starting_with(out, "caption "), std::vector<std::string>{c.caption});
         EXPECT_EQ(starting_with(out, "probe failed"), std::vector<std::string>{});
-        std::remove((dir + "/dszeva15.ini").c_str());
-        rmdir(dir.c_str());
     }
 }
 
@@ -230,7 +237,14 @@ struct Warning_Case {
     Program program;
     bool shown;
     std::string text;
+    std::string ini = "";
 };
+
+const std::string italian_text =
+    "La scheda grafica non supporta l'accelerazione hardware 3D con questa risoluzione e "
+    "profondit\\xE0 di colore.\\nVerr\\xE0 usato OpenGL software. Il disegno sar\\xE0 molto "
+    "pi\\xF9 lento!";
+const std::string polish_advice = "\\nZalecamy wieksza glebie kolorow (true color).";
 
 TEST(StartUp, WarnsOnlyOfTheSystemsSoftwareRenderer) {
     const Warning_Case cases[] = {
@@ -240,10 +254,13 @@ TEST(StartUp, WarnsOnlyOfTheSystemsSoftwareRenderer) {
         {"32 colour bits do not", software_vendor, "32", Program::with_modules, true, english_text},
         {"the vendor only has to begin with the name", software_vendor + " (GDI Generic)", "32",
          Program::with_modules, true, english_text},
-        {"a module without string 7 appends nothing", software_vendor, "16", Program::dezo, true,
-         "La scheda grafica non supporta l'accelerazione hardware 3D con questa risoluzione e "
-         "profondit\\xE0 di colore.\\nVerr\\xE0 usato OpenGL software. Il disegno sar\\xE0 molto "
-         "pi\\xF9 lento!"},
+        {"a module without string 7 takes the driver's own", software_vendor, "16", Program::dezo,
+         true, italian_text + english_advice},
+        {"a module without string 7 needs none at 24 bits", software_vendor, "24", Program::dezo,
+         true, italian_text},
+        {"a module without string 1 takes the driver's own", software_vendor, "16",
+         Program::with_modules, true, english_text + polish_advice,
+         "[KALMAtrace]\nLocaleOverride=pl\n"},
         {"a board's vendor shows nothing", "Vuzadade Graphics", "16", Program::with_modules, false,
          ""},
         {"a shorter prefix of the name is not the software renderer", "Microsoft", "16",
@@ -251,8 +268,8 @@ TEST(StartUp, WarnsOnlyOfTheSystemsSoftwareRenderer) {
     };
     for (const Warning_Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> out =
-            run(c.program, {"--vendor", c.vendor, "--bits", c.bits, "--locale", "it"});
+        const std::vector<std::string> out = run_with_ini(
+            c.program, {"--vendor", c.vendor, "--bits", c.bits, "--locale", "it"}, c.ini);
         ASSERT_EQ(starting_with(out, "probe failed").size(), 0u);
         if (!c.shown) {
             EXPECT_EQ(starting_with(out, "box ").size(), 0u);

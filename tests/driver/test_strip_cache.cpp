@@ -17,17 +17,25 @@ class StripCacheTest : public View3DTest {
 struct Orientation_Case {
     const char* what;
     std::vector<HT_Vector> vertex_normals;  // empty: facet normals only
-    std::vector<unsigned> indices;
+    std::vector<unsigned> indices;          // empty: not drawn from the cache
     std::vector<int> starts;
     bool visible;  // culled, the surface shows only where it faces the camera
 };
 
 TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertices) {
-    const HT_Vector t = toward_camera, a = away_from_camera, edge_on{1, 0, 0};
+    const HT_Vector t = toward_camera, a = away_from_camera, edge_on{1, 0, 0}, zero{0, 0, 0};
     const Orientation_Case cases[] = {
-        {"no vertex normals: the list as it is", {}, {0, 1, 2, 3}, {0}, true},
+        // the facet normals turn each triangle, as culling must follow them, so no cache
+        {"no vertex normals: drawn by the facet normals", {}, {}, {}, true},
         {"normals on the side of the first winding", {t, t, t, t}, {0, 1, 2, 3}, {0}, true},
         {"all normals reversed", {a, a, a, a}, {1, 0, 2, 1, 2, 3}, {0, 3}, false},
+        // a zero normal gives no side to face: the triangle keeps its strip's winding
+        {"all normals zero", {zero, zero, zero, zero}, {0, 1, 2, 3}, {0}, true},
+        {"the second middle vertex without a normal",
+         {a, a, zero, a},
+         {1, 0, 2, 2, 1, 3},
+         {0, 3},
+         true},
         {"the first triangle edge-on", {t, edge_on, t, t}, {2, 1, 3}, {0}, true},
         // after a triangle drawn alone no strip is open, so the next one, whose
         // list order winds the other way, is drawn alone too
@@ -47,11 +55,15 @@ TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertice
             strip->set_vertex_normals(c.vertex_normals.data());
         draw_culled(strip);
         const OGL_Strip_Cache* cache = strip_cache_of(strip);
-        ASSERT_NE(cache, nullptr);
-        EXPECT_EQ(cache->owner, ogl);
-        EXPECT_EQ(cache_indices(*cache), c.indices);
-        EXPECT_EQ(cache_starts(*cache), c.starts);
-        EXPECT_EQ(cache->facets, nullptr);
+        if (c.indices.empty()) {
+            EXPECT_EQ(cache, nullptr);
+        } else {
+            ASSERT_NE(cache, nullptr);
+            EXPECT_EQ(cache->owner, ogl);
+            EXPECT_EQ(cache_indices(*cache), c.indices);
+            EXPECT_EQ(cache_starts(*cache), c.starts);
+            EXPECT_EQ(cache->facets, nullptr);
+        }
         finish_picture();
         EXPECT_EQ(lit_pixel_count() > 0, c.visible);
         begin_picture();
@@ -60,7 +72,25 @@ TEST_F(StripCacheTest, TriangleStripsComeOutFacingTheNormalsOfTheirMiddleVertice
     }
 }
 
+// A long strip turns with a repeated vertex (..., 2, 1, 3: the triangle 1, 2, 1 draws
+// nothing); the open strip takes it instead of ending there.
+TEST_F(StripCacheTest, ARepeatedVertexTurnsTheStripWithoutEndingIt) {
+    HT_Tristrip strip = make_tristrip(zigzag(4, -0.5f, 0.3f, -0.5f, 0.5f));
+    const int list[] = {0, 1, 2, 0, 1, 1, ~3, ~2};
+    HT_Modify(strip.data)->set_connectivity(8, list);
+    const std::vector<HT_Vector> normals(4, toward_camera);
+    strip->set_vertex_normals(normals.data());
+    draw_culled(strip);
+    const OGL_Strip_Cache* cache = strip_cache_of(strip);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache_indices(*cache), (std::vector<unsigned>{0, 1, 2, 1, 3}));
+    EXPECT_EQ(cache_starts(*cache), (std::vector<int>{0}));
+    finish_picture();
+    EXPECT_GT(lit_pixel_count(), 0);
+}
+
 TEST_F(StripCacheTest, SeveralStripsAreDrawnLastFirstFromOneBuild) {
+    drop_extension("GL_EXT_multi_draw_arrays");
     std::vector<HT_Point> p = zigzag(4, -0.9f, 0.3f, -0.5f, 0.5f);
     for (const HT_Point& q : zigzag(3, 0.3f, 0.3f, -0.5f, 0.5f)) p.push_back(q);
     const HT_Tristrip strips = make_tristrip(p, {4, 3});

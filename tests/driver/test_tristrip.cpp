@@ -303,6 +303,7 @@ TEST_F(TristripTest, AnOpaquePatternFillsInTheContrastColourFirstUnlitAndUnstipp
 }
 
 TEST_F(TristripTest, CullingNeedsNormalsAndThenDrawsANaturalStripFromTheCache) {
+    drop_extension("GL_EXT_multi_draw_arrays");
     HI_Modify_Pattern_Style(rendition)->cull_back_faces = true;
     const HT_Tristrip bare = tristrip_with({});
     zp::Trace trace;

@@ -41,6 +41,7 @@ struct Stereo_Case {
 };
 
 TEST_F(TristripStereoTest, EveryDrawingStepRunsForOneEyeThenTheOther) {
+    drop_extension("GL_EXT_multi_draw_arrays");
     const Stereo_Case cases[] = {
         {"solid",
          HT_SOLID_FACE_PATTERN,

@@ -57,6 +57,32 @@ TEST_F(ActionTable, AStandardRoutineRecordsItsCallAndEveryArgument) {
     EXPECT_TRUE(HI_Journal().empty());
 }
 
+// A long run of fallbacks keeps the last calls whole and only counts the rest.
+TEST_F(ActionTable, TheJournalKeepsTheLastCallsAndCountsEveryCall) {
+    const std::size_t limit = HI_Journal_Limit();
+    HI_Set_Journal_Limit(8);
+    for (int i = 0; i < 1000; ++i) HD_Standard_Draw_2D_Polyline(&device, &rendition, i, points);
+    HD_Standard_Clear_Depth(&device, &rendition);
+    for (int i = 0; i < 20; ++i) HI_Report_Error("HD_Standard_Draw_3D_Tristrip", "refused");
+    const std::vector<HI_Journal_Entry> journal = HI_Journal();
+    const size_t errors = HI_Errors().size();
+    HI_Set_Journal_Limit(limit);
+    EXPECT_EQ(errors, 8u) << "the error path keeps as many as the journal";
+
+    ASSERT_EQ(journal.size(), 8u);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(journal[k].routine, "HD_Standard_Draw_2D_Polyline");
+        EXPECT_EQ(journal[k].raw[2], uintptr_t(993 + k)) << "entry " << k;
+    }
+    EXPECT_EQ(journal[7].routine, "HD_Standard_Clear_Depth");
+    EXPECT_EQ(HI_Journal_Count("HD_Standard_Draw_2D_Polyline"), 1000);
+    EXPECT_EQ(HI_Journal_Count("HD_Standard_Clear_Depth"), 1);
+    EXPECT_EQ(HI_Journal_Count("HD_Standard_Draw_DC_Dot"), 0);
+
+    HI_Clear_Journal();
+    EXPECT_EQ(HI_Journal_Count("HD_Standard_Draw_2D_Polyline"), 0);
+}
+
 TEST_F(ActionTable, ReferenceArgumentsAreRecordedByValue) {
     const HT_DCI_Point corners[2] = {{5, 11, 0}, {7, 10, 0}};
     const HT_Image_Format format = HT_IMAGE_FORMAT_ANY;

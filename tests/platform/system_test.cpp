@@ -80,7 +80,8 @@ TEST(Kernel, ModulesResolveThroughTheLoader) {
     char name[4096] = {};
     EXPECT_GT(GetModuleFileNameA(nullptr, name, sizeof name), 0u);
     EXPECT_NE(std::string(name).find("platform_tests"), std::string::npos) << name;
-    HMODULE platform = GetModuleHandleA("libzeva_platform.so");
+    // the file name the platform library is loaded under (its soname, with the version)
+    HMODULE platform = GetModuleHandleA(ZEVA_PLATFORM_MODULE);
     ASSERT_NE(platform, nullptr);
     EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(platform, "SwapBuffers")),
               reinterpret_cast<void*>(&SwapBuffers));

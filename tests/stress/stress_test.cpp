@@ -152,9 +152,18 @@ void paint(HT_Device_Data* device, HT_Int_Rectangle rect, HT_RGB32 colour) {
     HI_Clear_Window(device, &r);
 }
 
+// One surface drawn by every device: two strips, so each device builds a strip cache.
+HT_Tristrip make_surface() {
+    const float h = 0.25f;
+    const HT_Point points[8] = {{-h, -h, 0}, {-h, h, 0}, {0, -h, 0}, {0, h, 0},
+                                {0, -h, 0},  {0, h, 0},  {h, -h, 0}, {h, h, 0}};
+    const int strips[2] = {4, 4};
+    return HI_Make<HT_Tristrip>(8, points, 2, strips);
+}
+
 struct Outcome {
     std::atomic<long> pictures{0}, wrong_pictures{0}, callbacks{0}, wrong_callbacks{0}, released{0},
-        devices_destroyed{0};
+        devices_destroyed{0}, establishes{0}, images_drawn_anywhere{0};
     std::mutex first_fault_lock;
     std::string first_fault;
 
@@ -165,12 +174,22 @@ struct Outcome {
 };
 
 // A background, a mark saved in a region image and painted over, the image drawn back
-// elsewhere: after the swap the mark must be there and nowhere else.
-void draw_picture(Slot& s, int n, Release_Queue& queue, Outcome& outcome) {
+// elsewhere, a surface in the middle: after the swap each must be where it was drawn.
+void draw_picture(Slot& s, int n, const HT_Tristrip& surface, Release_Queue& queue,
+                  Outcome& outcome) {
     HT_Device_Data* device = s.device;
     const HT_RGB32 background = colour_of(n), mark = colour_of(n + 3);
     HT_Rendition r = HI_Make_Rendition(size, size);
     device->begin_picture(nullptr);
+    // an image of some device, perhaps one being destroyed now: another device's goes to the
+    // host, one of this device's is painted over next
+    const HT_Shared_Image any = queue.pop();
+    if (any.data) {
+        const HT_DCI_Point corner{0, size - 1, 0};
+        HI_Draw_DCI_Image(device, &r, &corner, &any);
+        queue.push(any);
+        ++outcome.images_drawn_anywhere;
+    }
     paint(device, {0, size - 1, 0, size - 1}, background);
     paint(device, {2, 9, 2, 9}, mark);
     HT_Shared_Image saved;
@@ -178,18 +197,22 @@ void draw_picture(Slot& s, int n, Release_Queue& queue, Outcome& outcome) {
     HI_Get_Image(device, &r, &upper_left, &lower_right, HT_IMAGE_FORMAT_REGION, &saved);
     paint(device, {2, 9, 2, 9}, background);
     HI_Draw_DCI_Image(device, &r, &at, &saved);
+    HI_Clear_Depth(device, &r);
+    HI_Draw_3D_Tristrip(device, &r, &surface);
     device->end_picture();
     device->update(HT_Int_Rectangle{0, size - 1, 0, size - 1});
     queue.push(saved);
     s.kept = saved;
 
     const zp::Image front = zp::read_color(s.window);
+    const HT_RGB32 surface_colour = 0xFFFFFFFFu;  // the rendition's colour
     const struct {
         int x, y;
         HT_RGB32 expected;
-    } probes[] = {{23, 25, mark},      {20, 22, mark},       {27, 29, mark},
-                  {5, 5, background},  {19, 25, background}, {28, 25, background},
-                  {23, 21, background}};
+    } probes[] = {{23, 25, mark},           {20, 22, mark},           {27, 29, mark},
+                  {5, 5, background},       {19, 25, background},     {28, 25, background},
+                  {23, 21, background},     {12, 12, surface_colour}, {19, 19, surface_colour},
+                  {16, 15, surface_colour}, {11, 15, background},     {16, 20, background}};
     ++outcome.pictures;
     for (const auto& p : probes) {
         const HT_RGB32 seen = front_pixel(front, p.x, p.y);
@@ -203,8 +226,11 @@ void draw_picture(Slot& s, int n, Release_Queue& queue, Outcome& outcome) {
     }
 }
 
-void work(std::vector<Slot>& slots, int worker, Clock::time_point end, Release_Queue& queue,
-          Outcome& outcome) {
+void work(std::vector<Slot>& slots, int worker, const HT_Tristrip& shared, Clock::time_point end,
+          Release_Queue& queue, Outcome& outcome) {
+    // a handle of its own, as every host thread has: the record is shared until the first
+    // device that draws it attaches a cache to a copy
+    HT_Tristrip surface = shared;
     std::mt19937 random(unsigned(worker) * 7919u + 1u);
     Slot* own[devices_per_worker];
     for (int d = 0; d < devices_per_worker; ++d) {
@@ -213,8 +239,14 @@ void work(std::vector<Slot>& slots, int worker, Clock::time_point end, Release_Q
     }
     for (int n = 0; Clock::now() < end; ++n) {
         Slot& s = *own[random() % devices_per_worker];
-        draw_picture(s, worker * 1000 + n, queue, outcome);
-        if (random() % 8 != 0) continue;
+        draw_picture(s, worker * 1000 + n, surface, queue, outcome);
+        const unsigned next = random() % 8;
+        if (next == 1) {
+            // as when the window changes, while the callback thread may be asking
+            s.device->establish();
+            ++outcome.establishes;
+        }
+        if (next != 0) continue;
         close_slot(s);
         ++outcome.devices_destroyed;
         open_slot(s);
@@ -254,11 +286,13 @@ void ask_backing_store(std::vector<Slot>& slots, const std::atomic<bool>& stop, 
 
 TEST(Stress, ThreadsDevicesAndPicturesAtOnce) {
     zp::reset_for_tests();
+    HI_Clear_Journal();
     zp::offer_recording_entry_points(true);
     zp::set_entry_point_result("glValidBackBufferHint", 1);
     const double seconds = stress_seconds();
     Watchdog watchdog(seconds + 120.0);
 
+    HT_Tristrip surface = make_surface();
     std::vector<Slot> slots(worker_count * devices_per_worker);
     Release_Queue queue;
     Outcome outcome;
@@ -269,23 +303,28 @@ TEST(Stress, ThreadsDevicesAndPicturesAtOnce) {
     std::thread asker(ask_backing_store, std::ref(slots), std::cref(stop), std::ref(outcome));
     std::vector<std::thread> workers;
     for (int w = 0; w < worker_count; ++w)
-        workers.emplace_back(work, std::ref(slots), w, end, std::ref(queue), std::ref(outcome));
+        workers.emplace_back(work, std::ref(slots), w, std::cref(surface), end, std::ref(queue),
+                             std::ref(outcome));
     for (std::thread& t : workers) t.join();
     stop = true;
     releaser.join();
     asker.join();
     while (queue.pop().data) ++outcome.released;
+    surface = HT_Tristrip();
 
     std::printf(
-        "%ld pictures, %ld devices destroyed, %ld region images released elsewhere, "
-        "%ld backing-store callbacks\n",
-        outcome.pictures.load(), outcome.devices_destroyed.load(), outcome.released.load(),
-        outcome.callbacks.load());
+        "%ld pictures, %ld devices destroyed, %ld establishes again, %ld region images "
+        "released elsewhere, %ld backing-store callbacks\n",
+        outcome.pictures.load(), outcome.devices_destroyed.load(), outcome.establishes.load(),
+        outcome.released.load(), outcome.callbacks.load());
     EXPECT_EQ(outcome.wrong_pictures, 0) << outcome.first_fault;
     EXPECT_EQ(outcome.wrong_callbacks, 0) << outcome.first_fault;
     EXPECT_GT(outcome.pictures, 0);
     EXPECT_GT(outcome.released, 0);
     EXPECT_GT(outcome.callbacks, 0);
+    EXPECT_GT(outcome.images_drawn_anywhere, 0);
+    EXPECT_LE(long(HI_Journal().size()), outcome.images_drawn_anywhere.load())
+        << "only images of other devices reach the host";
     EXPECT_EQ(HI_Live_Objects(), 0) << "every record was released";
 }
 

@@ -16,12 +16,12 @@ struct Render_Target {
     Picture picture;  // read while the picture is open
 };
 
-std::string driver_library_path() {
+std::string program_directory() {
     char self[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
-    if (n == 0 || n >= sizeof self) return "ZEVA.hdi";
-    std::string path(self, n);
-    return path.substr(0, path.find_last_of("\\/") + 1) + "ZEVA.hdi";
+    const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    if (n == 0 || n >= sizeof self) return "";
+    const std::string path(self, n);
+    return path.substr(0, path.find_last_of("\\/") + 1);
 }
 
 namespace {
@@ -121,6 +121,9 @@ HWND target_window(const Render_Target* target) {
 HDC target_dc(const Render_Target* target) {
     return target->dc;
 }
+
+// The board extensions are emulated by the Linux platform only; Windows offers what it has.
+void offer_emulated_board(Render_Target*) {}
 
 void picture_drawn(Render_Target* target) {
     Picture& p = target->picture;

@@ -5,6 +5,7 @@
 
 #include "reviv/rendition.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -192,5 +193,27 @@ struct HI_Journal_Entry {
     std::vector<uintptr_t> raw;
 };
 
+// The journal keeps a count of every routine's calls and the last calls whole,
+// up to a limit, so a long run costs bounded memory.
+enum { HI_DEFAULT_JOURNAL_LIMIT = 4096 };
+
+// the last calls received, oldest first
 REVIV_API std::vector<HI_Journal_Entry> HI_Journal();
+// every call the routine received since the journal was cleared
+REVIV_API long long HI_Journal_Count(const std::string& routine);
+// the number of last calls kept whole; older ones are dropped first
+REVIV_API void HI_Set_Journal_Limit(std::size_t calls);
+REVIV_API std::size_t HI_Journal_Limit();
+REVIV_API void HI_Record_Call(HI_Journal_Entry entry);
+
+// One record a standard routine refused, and why.
+struct HI_Error {
+    std::string routine;
+    std::string message;
+};
+
+// the host's error path: what its routines refused, the last ones up to the limit
+REVIV_API void HI_Report_Error(const char* routine, const char* message);
+REVIV_API std::vector<HI_Error> HI_Errors();
+// clears the calls, their counts and the errors
 REVIV_API void HI_Clear_Journal();

@@ -55,7 +55,9 @@ class REVIV_API HT_Light_Data : public HT_Counted {
     virtual const int* type() const;
 
     HT_RGB color;
-    HT_Point position{0, 0, 0};   // the direction of a distant light
+    // a point or spot light's place; for a distant light the direction from the scene towards
+    // the light (its rays travel the other way), as OpenGL takes a light position with w = 0
+    HT_Point position{0, 0, 0};
     HT_Point direction{0, 0, 1};  // spot axis
     float spread = 0.5f;          // cone half-angle, radians
     float concentration = 1.0f;   // spot exponent

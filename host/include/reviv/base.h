@@ -118,6 +118,8 @@ REVIV_API void HT_Add_Reference(const HT_Counted* record);
 REVIV_API void HT_Release_Record(const HT_Counted* record);
 // under the identity lock, the counter + 1
 REVIV_API int HT_New_Id();
+// the count as the reference lock orders it against other threads' references and releases
+REVIV_API int HT_Reference_Count(const HT_Counted* record);
 
 template <class T>
 void HT_Release(T*& holder) {
@@ -130,7 +132,7 @@ void HT_Release(T*& holder) {
 // keeps its place and gets a fresh identity; shared, the holder gets a copy.
 template <class T>
 T* HT_Modify(T*& holder) {
-    if (holder->reference_count <= 1) {
+    if (HT_Reference_Count(holder) <= 1) {
         holder->id = HT_New_Id();
         return holder;
     }

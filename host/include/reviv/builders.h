@@ -68,6 +68,7 @@ REVIV_API HT_Camera HI_Make_Camera(const HT_Point& position, const HT_Point& tar
 REVIV_API HT_Matrix HI_Make_Matrix(const float elements[16]);
 REVIV_API HT_Matrix HI_Make_Matrix_D(const double elements[16]);
 
+// position: where a point or spot light stands; for a distant light the direction towards it
 REVIV_API HT_Light_Data* HI_Make_Light(int type, const HT_RGB& color, const HT_Point& position,
                                        const HT_Point& direction = HT_Point{0, 0, 1},
                                        float spread = 0.5f, float concentration = 1.0f);

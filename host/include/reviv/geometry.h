@@ -24,7 +24,7 @@ class REVIV_API HT_Point_Set_Data : public HT_Counted {
     void set_cached_data(HT_Cached_Data* cache);
     void invalidate_cached_data();
 
-    // host edits: each drops the cache
+    // host edits: each drops the cache and renews the identity
     void set_points(int count, const HT_Point* source);
     void set_points_d(const HT_Point_D* source);
 
@@ -68,6 +68,10 @@ class REVIV_API HT_Vertex_Set_Data : public HT_Point_Set_Data {
     int connectivity_length = 0;
     int strip_count = 0;
     int* strip_lengths = nullptr;
+    // the points each vertex array was given for; set_points may change the count
+    int vertex_color_count = 0;   // vertex_colors and vertex_rgb
+    int vertex_normal_count = 0;  // vertex_normals
+    int vertex_extra_count = 0;   // vertex_extras
 };
 
 class REVIV_API HT_Segment_Set_Data : public HT_Vertex_Set_Data {
@@ -87,8 +91,26 @@ class REVIV_API HT_Segment_Set_Data : public HT_Vertex_Set_Data {
     HT_RGB32* segment_colors = nullptr;
     HT_Vector* segment_normals = nullptr;
 
-    int segment_count = 0;
+    int segment_count = 0;         // of the segment array set last
+    int segment_color_count = 0;   // segment_colors and segment_rgb
+    int segment_normal_count = 0;  // segment_normals
 };
+
+// The forms a record is drawn in: its points alone, or by a strip list of kind
+// 0 (markers), 1 (line strips) or 2 (triangle strips).
+enum HT_Record_Form {
+    HT_FORM_POINTS = -1,
+    HT_FORM_MARKERS = 0,
+    HT_FORM_LINES = 1,
+    HT_FORM_TRIANGLES = 2
+};
+
+// Why the record cannot be drawn in the form (points missing, vertex arrays for
+// fewer points, strip lengths or a strip list that disagree with the points,
+// fewer segment colours or normals than segments), or null when its counts and lists agree with its
+// arrays. A record without points is consistent: there is nothing to draw. Reads nothing outside
+// the record's arrays.
+REVIV_API const char* HT_Record_Fault(const HT_Segment_Set_Data& record, int form);
 
 #define HT_GEOMETRY_HANDLE(Name)                                          \
     class Name : public HT_Handle<HT_Segment_Set_Data> {                  \

@@ -1,0 +1,201 @@
+// zeva-render --model FILE [--out FILE.png] [--width W --height H] [--frames N] [--stereo]
+// [--anaglyph]: a model file through the host and the driver to a PNG; with --frames the
+// camera turns once around the model and the rates are printed.
+#include "model.h"
+
+#include <zeva_platform.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+
+#include "model_view.h"
+#include "scene.h"
+
+namespace {
+
+struct Model_Options {
+    std::string model, out = "zeva.png";
+    int width = 640, height = 480, frames = 1;
+    bool stereo = false, anaglyph = false;
+};
+
+int model_usage() {
+    std::fprintf(stderr,
+                 "usage: zeva-render --model FILE [--out FILE.png] [--width W --height H]\n"
+                 "                   [--frames N] [--stereo] [--anaglyph]\n");
+    return 2;
+}
+
+// false on an unknown or incomplete argument
+bool parse_model_options(int argc, char** argv, Model_Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const bool has_value = i + 1 < argc;
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--model") && has_value) {
+            o.model = argv[++i];
+        } else if (!std::strcmp(a, "--out") && has_value) {
+            o.out = argv[++i];
+        } else if (!std::strcmp(a, "--width") && has_value) {
+            if (!parse_size(argv[++i], o.width)) return false;
+        } else if (!std::strcmp(a, "--height") && has_value) {
+            if (!parse_size(argv[++i], o.height)) return false;
+        } else if (!std::strcmp(a, "--frames") && has_value) {
+            if (!parse_size(argv[++i], o.frames)) return false;
+        } else if (!std::strcmp(a, "--stereo")) {
+            o.stereo = true;
+        } else if (!std::strcmp(a, "--anaglyph")) {
+            o.stereo = o.anaglyph = true;
+        } else {
+            return false;
+        }
+    }
+    return !o.model.empty();
+}
+
+// the left eye in red, the right one in green and blue
+zp::Image anaglyph_of(const zp::Image& both) {
+    zp::Image out;
+    out.width = both.width / 2;
+    out.height = both.height;
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* l = &both.rgba[(size_t(y) * both.width + x) * 4];
+            const uint8_t* r = l + size_t(out.width) * 4;
+            uint8_t* o = &out.rgba[(size_t(y) * out.width + x) * 4];
+            const auto grey = [](const uint8_t* p) {
+                return uint8_t((299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000);
+            };
+            o[0] = grey(l);
+            o[1] = o[2] = grey(r);
+            o[3] = 255;
+        }
+    return out;
+}
+
+struct Model_Window {
+    HT_Device_Data* device = nullptr;
+    HWND window = nullptr;
+    HDC dc = nullptr;
+};
+
+bool open_model_window(const Model_Options& o, Model_Window& w) {
+    w.device = HI_Load_Device(driver_path().c_str());
+    if (!w.device) {
+        std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
+        return false;
+    }
+    w.window = zp::create_window(o.width, o.height);
+    w.dc = GetDC(w.window);
+    HI_Attach_Window(w.device, w.window, w.dc, o.width, o.height);
+    w.device->establish();
+    return true;
+}
+
+void close_model_window(Model_Window& w) {
+    HI_Destroy_Device(w.device);
+    ReleaseDC(w.window, w.dc);
+    zp::destroy_window(w.window);
+}
+
+// One picture of the model with the camera turned by turn radians, moved sideways by eye
+// (a fraction of the eye distance) for one eye of a stereo pair.
+zp::Image draw_model(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+                     const HT_Tristrip& tristrip, float turn, float eye) {
+    const Model_Camera camera = eye_camera(model_camera(mesh, turn), eye);
+    HT_Rendition r = model_rendition(mesh, camera, o.width, o.height);
+    w.device->begin_picture(nullptr);
+    Scene_Context context{w.device, o.width, o.height};
+    clear_background(context, rgb(28, 30, 38));
+    HI_Draw_3D_Tristrip(w.device, &r, &tristrip);
+    w.device->end_picture();
+    w.device->update(HT_Int_Rectangle{0, o.width - 1, 0, o.height - 1});
+    return zp::read_color(w.window);
+}
+
+// A mono picture, or both eyes. Each eye is a picture of its own: a window's one depth
+// buffer cannot serve two eyes drawn primitive by primitive.
+zp::Image draw_view(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+                    const HT_Tristrip& tristrip, float turn) {
+    if (!o.stereo) return draw_model(w, o, mesh, tristrip, turn, 0);
+    const float half = 0.015f;
+    const zp::Image left = draw_model(w, o, mesh, tristrip, turn, -half);
+    return side_by_side(left, draw_model(w, o, mesh, tristrip, turn, half));
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first picture is kept for the file; the others turn the camera once around.
+zp::Image draw_frames(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+                      const HT_Tristrip& tristrip) {
+    zp::Image first;
+    const auto start = std::chrono::steady_clock::now();
+    double reported = 0;
+    for (int f = 0; f < o.frames; ++f) {
+        zp::Image picture = draw_view(w, o, mesh, tristrip, float(2 * M_PI * f / o.frames));
+        if (f == 0) first = std::move(picture);
+        const double t = seconds_since(start);
+        if (o.frames > 1 && t - reported >= 1.0) {
+            reported = t;
+            std::fprintf(stderr, "zeva-render: picture %d of %d\n", f + 1, o.frames);
+        }
+    }
+    if (o.frames > 1) {
+        const double t = seconds_since(start);
+        const double triangles = double(mesh.indices.size() / 3) * (o.stereo ? 2 : 1);
+        std::printf("zeva-render: %d pictures in %.3f s: %.1f pictures/s, %.3g triangles/s\n",
+                    o.frames, t, o.frames / t, triangles * o.frames / t);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf(
+            "zeva-render: peak memory %.1f MB; the mesh (points, normals, indices) "
+            "%.1f MB\n",
+            double(usage.ru_maxrss) / 1024, double(mesh.bytes()) / (1024 * 1024));
+    }
+    return first;
+}
+
+}  // namespace
+
+int run_model_job(int argc, char** argv) {
+    bool named = false;
+    for (int i = 1; i < argc; ++i) named = named || !std::strcmp(argv[i], "--model");
+    if (!named) return -1;
+    Model_Options o;
+    if (!parse_model_options(argc, argv, o)) return model_usage();
+
+    std::fprintf(stderr, "zeva-render: reading %s\n", o.model.c_str());
+    Model_Mesh mesh;
+    std::string error;
+    if (!load_model(o.model, mesh, error)) {
+        std::fprintf(stderr, "zeva-render: %s\n", error.c_str());
+        return 1;
+    }
+    if (mesh.computed_normals > 0)
+        std::fprintf(stderr,
+                     "zeva-render: warning: %s: %d of %zu vertex normals missing or zero; "
+                     "computed from the faces\n",
+                     o.model.c_str(), mesh.computed_normals, mesh.points.size());
+    std::fprintf(stderr, "zeva-render: %zu triangles, %zu points; building strips\n",
+                 mesh.indices.size() / 3, mesh.points.size());
+    const HT_Tristrip tristrip = model_tristrip(mesh);
+
+    Model_Window w;
+    if (!open_model_window(o, w)) return 1;
+    zp::Image picture = draw_frames(w, o, mesh, tristrip);
+    close_model_window(w);
+    if (o.anaglyph) picture = anaglyph_of(picture);
+    if (!zp::write_png(picture, o.out)) {
+        std::fprintf(stderr, "zeva-render: cannot write %s\n", o.out.c_str());
+        return 1;
+    }
+    std::printf("zeva-render: model %s, %dx%d, written to %s\n", o.model.c_str(), o.width, o.height,
+                o.out.c_str());
+    return 0;
+}

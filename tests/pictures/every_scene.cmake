@@ -1,0 +1,22 @@
+# Every scene zeva-render lists has a reference picture, and every reference a scene.
+# -DRENDER=zeva-render -DREFERENCES=directory
+execute_process(COMMAND ${RENDER} --list OUTPUT_VARIABLE listed RESULT_VARIABLE listed_ok)
+if(NOT listed_ok EQUAL 0)
+  message(FATAL_ERROR "zeva-render --list failed")
+endif()
+string(REGEX MATCHALL "(^|\n)[^ \n]+" scenes "${listed}")
+list(TRANSFORM scenes STRIP)
+file(GLOB references RELATIVE ${REFERENCES} ${REFERENCES}/*.png)
+list(TRANSFORM references REPLACE "\\.png$" "")
+set(missing ${scenes})
+set(stale ${references})
+if(references)
+  list(REMOVE_ITEM missing ${references})
+endif()
+if(scenes)
+  list(REMOVE_ITEM stale ${scenes})
+endif()
+if(missing OR stale)
+  message(FATAL_ERROR "scenes without a reference: ${missing}; references without a scene: "
+                      "${stale} (scripts/update-references.sh renews them)")
+endif()
