@@ -24,8 +24,20 @@ check() {  # name command...
 cd "$bin" || exit 1
 check host_tests timeout 300 wine host_tests.exe
 check windows_tests timeout 300 wine windows_tests.exe
-# the region-image tests need the buffer-region extension, which only the Linux platform emulates
-check driver_tests timeout 300 wine driver_tests.exe --gtest_filter='-RegionImageTest.*'
+# Left to the Linux build: what needs the buffer-region extension, which only the Linux platform
+# emulates, and what needs a pixel format Wine's list lacks (swap copy, stereo, destination alpha,
+# a list of the test's own).
+linux_only=(
+  'RegionImageTest.*' 'RegionCaptureTest.*' 'TwoBoardsRegionTest.*'
+  EstablishTest.ChoosesThePixelFormatByScore EstablishTest.DefaultListGivesASwapCopyFormatWithStencil
+  EstablishTest.DepthBitsFollowTheBufferWhenItHasFewer
+  EstablishTest.StereoIsOnOnlyWhenRequestedAndTheFormatHasIt
+  ExtensionTest.SwapHintWithSwapCopyTurnsBackingStoreOn ExtensionTest.TokensSetTheirFlags
+  PictureTest.SwapHintRectangleIsInclusive CaptureWithAlphaTest.RedAndBlueBytesAreExchanged
+  TwoBoardsTest.ASwapCopyDeviceKeepsItsSwapHintAfterAnExchangeDevicesEstablish
+)
+filter=$(IFS=:; echo "-${linux_only[*]}")
+check driver_tests timeout 300 wine driver_tests.exe --gtest_filter="$filter"
 check "windows_tests in German" env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 timeout 120 \
   wine windows_tests.exe --gtest_filter='StartUpUserLanguage.*'
 

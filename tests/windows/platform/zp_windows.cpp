@@ -8,6 +8,7 @@
 
 #include "gl_imports.h"
 #include "pe_image.h"
+#include "recording.h"
 #include "render_target.h"
 
 namespace zp {
@@ -111,6 +112,12 @@ const GLubyte* APIENTRY overridden_get_string(GLenum name) {
     return o && *o ? reinterpret_cast<const GLubyte*>((*o)->c_str()) : system;
 }
 
+const std::string* extension_override(HDC dc) {
+    auto it = windows().find(WindowFromDC(dc));
+    if (it == windows().end() || !it->second.strings.extensions) return nullptr;
+    return &*it->second.strings.extensions;
+}
+
 // The driver is taken over once, when the first window is made: it is loaded beside the
 // program and stays loaded.
 void take_over_driver() {
@@ -125,6 +132,7 @@ void take_over_driver() {
         replace_import(driver, "OPENGL32.DLL", "wglCreateContext", &remembered_create_context);
     system_delete_context =
         replace_import(driver, "OPENGL32.DLL", "wglDeleteContext", &forgotten_delete_context);
+    offer_recordings_to(driver, &extension_override);
     system_swap_buffers =
         replace_import(driver, "GDI32.dll", "SwapBuffers", &presenting_swap_buffers);
 }
@@ -176,16 +184,14 @@ void set_gl_strings(HWND window, const GLStrings& strings) {
     if (it != windows().end()) it->second.strings = strings;
 }
 
-// Board extensions and recording entry points exist on Linux only; asking for them changes
-// nothing here.
-void offer_recording_entry_points(bool) {}
-void set_entry_point_result(const std::string&, uintptr_t) {}
+// The board extensions are emulated by the Linux platform only; asking for them changes nothing.
 void emulate_board_extensions(HWND, bool) {}
 // The desktop is the system's (Xvfb's screen under Wine).
 void set_desktop_size(int, int) {}
 
 void reset_for_tests() {
     for (auto& [handle, w] : windows()) w.strings = GLStrings{};
+    reset_recordings();
 }
 
 }  // namespace zp
