@@ -34,7 +34,7 @@
 
 // one recording function per row of the table
 #define ZP_RECORDING_FUNCTION(ret, name, extension, kinds, params, args) \
-    ret APIENTRY record_##name params {                                   \
-        ZP_TRACE(name, kinds, args);                                      \
-        return static_cast<ret>(result_of(#name));                        \
+    ret APIENTRY record_##name params {                                  \
+        ZP_TRACE(name, kinds, args);                                     \
+        return static_cast<ret>(result_of(#name));                       \
     }
