@@ -32,9 +32,20 @@ class Other_Device {
 const PIXELFORMATDESCRIPTOR swap_copy = make_pfd(board_flags | PFD_SWAP_COPY, 32, 24, 8);
 const PIXELFORMATDESCRIPTOR swap_exchange = make_pfd(board_flags | PFD_SWAP_EXCHANGE, 32, 24, 8);
 
-using TwoBoardsRegionTest = RegionTest;
+// The board of the second device: it lists the buffer-region extension, and either has no entry
+// points for it or has entry points of its own (another implementation, not the first board's).
+struct Board_Case {
+    const char* name;
+    bool own_entry_points;
+};
 
-TEST_F(TwoBoardsRegionTest, ASavedRegionComesBackAfterTheEstablishOfABoardWithoutRegions) {
+void PrintTo(const Board_Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoBoardsRegionTest : public RegionTest, public testing::WithParamInterface<Board_Case> {};
+
+TEST_P(TwoBoardsRegionTest, ASavedRegionComesBackAfterTheOtherBoardsEstablish) {
     const RGBA black{0, 0, 0, 255}, red{255, 0, 0, 255};
     paint(device, {10, 19, 20, 29}, rgb32(255, 0, 0));
     HT_Shared_Image saved =
@@ -44,9 +55,10 @@ TEST_F(TwoBoardsRegionTest, ASavedRegionComesBackAfterTheEstablishOfABoardWithou
     end_picture();
     picture_open = false;
 
-    // this board lists the extension but has no entry points for it
+    zp::offer_recording_entry_points(GetParam().own_entry_points);
+    zp::set_entry_point_result("glBufferRegionEnabled", 1);
     Other_Device other({swap_copy}, "GL_KTX_buffer_region");
-    EXPECT_FALSE(other.ogl().has_buffer_region);
+    EXPECT_EQ(other.ogl().has_buffer_region, GetParam().own_entry_points);
 
     begin_picture();
     picture_open = true;
@@ -57,6 +69,13 @@ TEST_F(TwoBoardsRegionTest, ASavedRegionComesBackAfterTheEstablishOfABoardWithou
     EXPECT_TRUE(probe_rect_rgba(0, 0, 10, height, black));
     EXPECT_TRUE(probe_rect_rgba(20, 0, width - 20, height, black));
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, TwoBoardsRegionTest,
+                         testing::Values(Board_Case{"without_entry_points", false},
+                                         Board_Case{"with_entry_points_of_its_own", true}),
+                         [](const testing::TestParamInfo<Board_Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using TwoBoardsTest = ManualDriverTest;
 
