@@ -28,7 +28,7 @@ check windows_tests timeout 300 wine windows_tests.exe
 # emulates, and what needs a pixel format Wine's list lacks (swap copy, stereo, destination alpha,
 # a list of the test's own).
 linux_only=(
-  'RegionImageTest.*' 'RegionCaptureTest.*' 'TwoBoardsRegionTest.*'
+  '*RegionImageTest.*' '*RegionCaptureTest.*' '*TwoBoardsRegionTest.*'
   EstablishTest.ChoosesThePixelFormatByScore EstablishTest.DefaultListGivesASwapCopyFormatWithStencil
   EstablishTest.DepthBitsFollowTheBufferWhenItHasFewer
   EstablishTest.StereoIsOnOnlyWhenRequestedAndTheFormatHasIt
