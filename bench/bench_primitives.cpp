@@ -53,9 +53,9 @@ void BM_2D_Gouraud_Polytriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_2D_Gouraud_Polytriangles)->Arg(8)->Arg(256)->ArgNames({"points"});
 
-void BM_3D_Tristrips(benchmark::State& state) {
-    Bench_Session session(256, 256);
-    HT_Tristrip tristrip = grid_tristrip(int(state.range(0)));
+// Runs of 16 tristrips in the session's view.
+void draw_tristrip_runs(benchmark::State& state, Bench_Session& session,
+                        const HT_Tristrip& tristrip) {
     size_t calls = 0, surfaces = 0;
     for (auto _ : state) {
         zp::Trace trace;
@@ -66,7 +66,28 @@ void BM_3D_Tristrips(benchmark::State& state) {
     }
     report(state, calls, surfaces);
 }
+
+void BM_3D_Tristrips(benchmark::State& state) {
+    Bench_Session session(256, 256);
+    draw_tristrip_runs(state, session, grid_tristrip(int(state.range(0))));
+}
 BENCHMARK(BM_3D_Tristrips)->Arg(8)->Arg(64)->ArgNames({"grid"});
+
+std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
+    std::vector<PIXELFORMATDESCRIPTOR> formats;
+    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
+        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
+    return formats;
+}
+
+// Tristrips drawn for both eyes of a 640 x 480 stereo window, with hidden
+// surfaces (each eye switch exchanges the eyes' depth buffers) and without.
+void BM_3D_Stereo_Tristrips(benchmark::State& state) {
+    Bench_Session session(640, 480, stereo_formats());
+    HI_Modify_Window(session.rendition)->hidden_surfaces = state.range(0) != 0;
+    draw_tristrip_runs(state, session, grid_tristrip(8));
+}
+BENCHMARK(BM_3D_Stereo_Tristrips)->Arg(0)->Arg(1)->ArgNames({"hidden_surfaces"});
 
 // A lit linestrip of n vertices with one colour per segment and normals per vertex: every
 // segment drawn on its own, in its own colour.

@@ -1,9 +1,13 @@
 #include "bench_session.h"
 
+#include <utility>
 #include <vector>
 
-Bench_Session::Bench_Session(int w, int h) : width(w), height(h) {
-    window = zp::create_window(width, height);
+Bench_Session::Bench_Session(int w, int h) : Bench_Session(w, h, zp::default_pixel_formats()) {}
+
+Bench_Session::Bench_Session(int w, int h, std::vector<PIXELFORMATDESCRIPTOR> formats)
+    : width(w), height(h) {
+    window = zp::create_window(width, height, std::move(formats));
     dc = GetDC(window);
     device = HI_Load_Device(ZEVA_HDI_PATH);
     HI_Attach_Window(device, window, dc, width, height);

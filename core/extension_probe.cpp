@@ -84,6 +84,10 @@ void probe_ext_bgra(OGL_Device& d) {
     d.has_ext_bgra = true;
 }
 
+void probe_eye_depth(OGL_Device& d) {
+    d.has_eye_depth = true;
+}
+
 // The bgra-colors token is recognised but no drawing path relies on it.
 void probe_bgra_colors(OGL_Device&) {}
 
@@ -104,6 +108,7 @@ const Token_Probe token_probes[] = {
     {"GL_Vuzadade_facet_arrays", 24, probe_facet_arrays},
     {"GL_EXT_bgra", 11, probe_ext_bgra},
     {"GL_EXT_multi_draw_arrays", 25, probe_multi_draw},
+    {"GL_Vuzadade_stereo_depth", 24, probe_eye_depth},
     // the count includes the terminating zero: this token must match exactly
     {"GL_Vuzadade_bgra_colors", 24, probe_bgra_colors},
 };
@@ -114,7 +119,7 @@ void OGL_Device::probe_extensions() {
     has_swap_hint = false;
     set_backing_store(false);
     has_back_buffer_hint = has_buffer_region = has_facet_normal = has_facet_arrays = false;
-    has_ext_bgra = has_bgra_colors = has_multi_draw = false;
+    has_ext_bgra = has_bgra_colors = has_multi_draw = has_eye_depth = false;
 
     const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     std::string copy = listed ? listed : "";

@@ -13,6 +13,14 @@
 #include "core/record_verdicts.h"
 #include "core/scratch_buffer.h"
 
+// What eye space holds of a loaded light, in world coordinates, so that its
+// position and axis can be sent again under another view.
+struct OGL_Loaded_Light {
+    GLenum number;
+    int type;
+    HT_Point position, direction;
+};
+
 struct OGL_Line_Stipple {
     int factor;
     uint16_t pattern;
@@ -68,6 +76,10 @@ class OGL_Device : public HT_Device_Data {
     void scissor_off();
     void lighting_off();
     void select_back_buffer();
+    // every draw-buffer choice of the driver goes through here (eye_depth.cpp)
+    void select_draw_buffer(GLenum buffer);
+    void clear_other_eye_depth(const HT_Int_Rectangle& box);
+    void follow_eye_depth(int eye);
     void set_shade_model(GLenum mode);
     void set_front_face(GLenum mode);
     void set_cull_face_mode(GLenum mode);
@@ -125,11 +137,17 @@ class OGL_Device : public HT_Device_Data {
     int max_clip_planes = 0;
     int clip_plane_count = 0;
     bool cutting_active = false;
+    // the loaded planes as OpenGL takes them, and the window whose view put them in eye space
+    std::vector<HT_Plane_D> loaded_planes;
+    int cutting_view_id = 0;
     int light_state = 2;
     float ambient_cache[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     int max_lights = 0;
     int max_texture_size = 0;  // GL_MAX_TEXTURE_SIZE; larger images go to the host
     int lights_on = 0;
+    // the loaded lights' geometry, and the window whose view put it in eye space
+    std::vector<OGL_Loaded_Light> loaded_lights;
+    int light_view_id = 0;
     bool lighting_on = false, color_material_on = false;
     float diffuse_cache[4] = {}, ambient_cache_material[4] = {}, specular_cache[4] = {};
     float gloss_cache = 0.0f;
@@ -142,6 +160,7 @@ class OGL_Device : public HT_Device_Data {
     bool facet_normal_array_on = false, facet_color_array_on = false;
     bool has_ext_bgra = false, has_bgra_colors = false;
     bool has_multi_draw = false;  // GL_EXT_multi_draw_arrays
+    bool has_eye_depth = false;  // "GL_Vuzadade_stereo_depth": a depth buffer per eye
     bool stereo_pass = false;
     bool left_eye = true;
     bool back_buffer_selected = true;
@@ -152,6 +171,10 @@ class OGL_Device : public HT_Device_Data {
     HT_Rendition left_rendition, right_rendition;
     HT_Camera left_camera, right_camera;
     float left_modelview[16] = {}, right_modelview[16] = {};
+    // without a depth buffer per eye the board's holds depth_eye's (0 left,
+    // 1 right) while the other eye's waits here (eye_depth.cpp)
+    int depth_eye = 0;
+    std::vector<GLfloat> eye_depth[2];
 
     // The entry points of this device's context, which only establish writes (device lock
     // held): another device's establish never touches them.

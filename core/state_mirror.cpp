@@ -91,7 +91,7 @@ void OGL_Device::lighting_off() {
 void OGL_Device::select_back_buffer() {
     if (stereo_pass || back_buffer_selected) return;
     back_buffer_selected = true;
-    glDrawBuffer(GL_BACK);
+    select_draw_buffer(GL_BACK);
 }
 
 void OGL_Device::set_shade_model(GLenum mode) {
@@ -146,6 +146,8 @@ void OGL_Device::set_depth_test(bool on) {
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
+    // depth now counts for the eye being drawn
+    if (on && !back_buffer_selected) follow_eye_depth(left_eye ? 0 : 1);
 }
 
 // The planes stay loaded while disabled; only the switches go off.

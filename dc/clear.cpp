@@ -4,8 +4,12 @@
 
 void OGL_Clear_Depth(const HT_Renderer_Data* renderer, const HT_Rendition* rendition) {
     OGL_Device& device = *ogl_device(renderer);
-    device.set_scissor(rendition_data(rendition).window->clip);
+    const HT_Int_Rectangle& clip = rendition_data(rendition).window->clip;
+    device.set_scissor(clip);
+    // in stereo both eyes' depth is cleared
+    device.select_back_buffer();
     glClear(GL_DEPTH_BUFFER_BIT);
+    device.clear_other_eye_depth(clip);
 }
 
 void OGL_Clear_Window(const HT_Renderer_Data* renderer, const HT_Rendition* rendition) {

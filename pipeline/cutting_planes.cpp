@@ -1,5 +1,7 @@
 #include "pipeline/cutting_planes.h"
 
+#include "pipeline/view_3d.h"
+
 namespace {
 
 const HT_Cutting_Plane_List* plane_list(const HT_Rendition_Data& rendition) {
@@ -11,29 +13,41 @@ void enable_loaded_planes(OGL_Device& device) {
     device.cutting_active = true;
 }
 
-// OpenGL keeps where the equation is not negative, the host cuts away where it
-// is positive: the coefficients change sign. Loaded under the viewing matrix
-// alone, the planes stay in world space whatever the modelling matrix.
-void load_planes(OGL_Device& device, const HT_Cutting_Plane_List& list) {
-    if (device.cutting_active) device.disable_clip_planes();
-    device.clip_plane_count = 0;
+// Eye space is the view's: the equations go through the viewing matrix alone,
+// so the planes stay in world space whatever the modelling matrix.
+// Loading enables each plane as it is sent.
+void send_planes(OGL_Device& device, const HT_Window_Data& window, bool enable) {
+    GLfloat view[16];
+    eye_view_matrix(window, view);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadMatrixf(device.gl_view_matrix);
-    HT_Cutting_Plane plane;
-    int k = 0;
-    for (const HT_List_Node<HT_Cutting_Plane_Data>* node = list.head;
-         node && k < device.max_clip_planes; node = node->next) {
-        plane.set(node->element);
-        const HT_Plane_D& p = plane->plane;
-        const GLdouble equation[4] = {-p.a, -p.b, -p.c, -p.d};
+    glLoadMatrixf(view);
+    for (std::size_t k = 0; k < device.loaded_planes.size(); ++k) {
+        const HT_Plane_D& p = device.loaded_planes[k];
+        const GLdouble equation[4] = {p.a, p.b, p.c, p.d};
         glClipPlane(GLenum(GL_CLIP_PLANE0 + k), equation);
-        glEnable(GLenum(GL_CLIP_PLANE0 + k));
-        ++k;
+        if (enable) glEnable(GLenum(GL_CLIP_PLANE0 + k));
     }
     glPopMatrix();
+    device.cutting_view_id = window.id;
+}
+
+// OpenGL keeps where the equation is not negative, the host cuts away where it
+// is positive: the coefficients change sign.
+void load_planes(OGL_Device& device, const HT_Cutting_Plane_List& list,
+                 const HT_Window_Data& window) {
+    if (device.cutting_active) device.disable_clip_planes();
+    device.loaded_planes.clear();
+    HT_Cutting_Plane plane;
+    for (const HT_List_Node<HT_Cutting_Plane_Data>* node = list.head;
+         node && int(device.loaded_planes.size()) < device.max_clip_planes; node = node->next) {
+        plane.set(node->element);
+        const HT_Plane_D& p = plane->plane;
+        device.loaded_planes.push_back({-p.a, -p.b, -p.c, -p.d});
+    }
+    device.clip_plane_count = int(device.loaded_planes.size());
+    send_planes(device, window, true);
     device.cutting_active = true;
-    device.clip_plane_count = k;
     device.applied_cutting_id = list.id;
 }
 
@@ -55,9 +69,16 @@ void apply_cutting_planes(OGL_Device& device, const HT_Rendition_Data& rendition
         return;
     }
     const HT_Cutting_Plane_List& list = *plane_list(rendition);
-    if (list.id == device.applied_cutting_id) {
-        if (!device.cutting_active) enable_loaded_planes(device);
+    const HT_Window_Data& window = drawn_view(device, rendition);
+    if (list.id != device.applied_cutting_id) {
+        load_planes(device, list, window);
         return;
     }
-    load_planes(device, list);
+    if (device.cutting_view_id != window.id) send_planes(device, window, false);
+    if (!device.cutting_active) enable_loaded_planes(device);
+}
+
+void planes_follow_view(OGL_Device& device, const HT_Window_Data& window) {
+    if (device.cutting_active && device.cutting_view_id != window.id)
+        send_planes(device, window, false);
 }

@@ -1,5 +1,7 @@
 #include "pipeline/lighting.h"
 
+#include "pipeline/view_3d.h"
+
 namespace {
 
 constexpr float spot_cutoff_limit = 90.0f;
@@ -54,21 +56,33 @@ HT_Vector view_position(const HT_Window_Data& window, const HT_Matrix_Data& view
     return out;
 }
 
-void load_light(GLenum number, const HT_Light_Data& light, const HT_Window_Data& window,
-                HT_Matrix_Data& view) {
+// Where the light sits and points in the view's eye space.
+void send_light_geometry(const OGL_Loaded_Light& light, const HT_Window_Data& window,
+                         HT_Matrix_Data& view) {
+    if (light.type == HT_LIGHT_DISTANT) {
+        send_light_vector(light.number, GL_POSITION, view_direction(view, light.position), 0.0f);
+        return;
+    }
+    send_light_vector(light.number, GL_POSITION, view_position(window, view, light.position), 1.0f);
+    if (light.type != HT_LIGHT_SPOT) return;
+    const HT_Vector axis = view_direction(view, light.direction);
+    const GLfloat spot[3] = {axis.x, axis.y, -axis.z};
+    glLightfv(light.number, GL_SPOT_DIRECTION, spot);
+}
+
+HT_Matrix_Data& view_matrix(const HT_Window_Data& window) {
+    window.view_matrix.allocate(1, true);
+    return *window.view_matrix.data;
+}
+
+void load_light(const OGL_Loaded_Light& loaded, const HT_Light_Data& light,
+                const HT_Window_Data& window, HT_Matrix_Data& view) {
+    const GLenum number = loaded.number;
     const GLfloat color[4] = {light.color.red, light.color.green, light.color.blue, 1.0f};
     glLightfv(number, GL_DIFFUSE, color);
     glLightfv(number, GL_SPECULAR, color);
-    const int type = light_type(light);
-    if (type == HT_LIGHT_DISTANT) {
-        send_light_vector(number, GL_POSITION, view_direction(view, light.position), 0.0f);
-    } else {
-        send_light_vector(number, GL_POSITION, view_position(window, view, light.position), 1.0f);
-    }
-    if (type == HT_LIGHT_SPOT) {
-        const HT_Vector axis = view_direction(view, light.direction);
-        const GLfloat spot[3] = {axis.x, axis.y, -axis.z};
-        glLightfv(number, GL_SPOT_DIRECTION, spot);
+    send_light_geometry(loaded, window, view);
+    if (loaded.type == HT_LIGHT_SPOT) {
         glLightf(
             number, GL_SPOT_EXPONENT,
             light.concentration >= spot_exponent_limit ? spot_exponent_limit : light.concentration);
@@ -84,6 +98,19 @@ void load_light(GLenum number, const HT_Light_Data& light, const HT_Window_Data&
     }
 }
 
+// Positions and axes of the loaded lights again, under another view.
+void send_lights_geometry(OGL_Device& device, const HT_Window_Data& window) {
+    device.light_view_id = window.id;
+    if (device.loaded_lights.empty()) return;
+    HT_Matrix_Data& view = view_matrix(window);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (const OGL_Loaded_Light& light : device.loaded_lights)
+        send_light_geometry(light, window, view);
+    glPopMatrix();
+}
+
 void enable_loaded_lights(OGL_Device& device) {
     for (int i = 0; i < device.lights_on; ++i) glEnable(GLenum(GL_LIGHT0 + i));
     glEnable(GL_LIGHTING);
@@ -95,8 +122,8 @@ void load_lights(OGL_Device& device, const HT_Light_List& list, const HT_Window_
     for (int i = 0; i < device.lights_on; ++i) glDisable(GLenum(GL_LIGHT0 + i));
     device.lights_on = 0;
 
-    window.view_matrix.allocate(1, true);
-    HT_Matrix_Data& view = *window.view_matrix.data;
+    device.loaded_lights.clear();
+    HT_Matrix_Data& view = view_matrix(window);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -114,12 +141,16 @@ void load_lights(OGL_Device& device, const HT_Light_List& list, const HT_Window_
             ambient[3] += 1.0f;
             ++ambient_count;
         } else if (type >= HT_LIGHT_DISTANT && type <= HT_LIGHT_SPOT) {
-            load_light(GLenum(GL_LIGHT0 + number), *light.data, window, view);
+            const OGL_Loaded_Light loaded{GLenum(GL_LIGHT0 + number), type, light->position,
+                                          light->direction};
+            device.loaded_lights.push_back(loaded);
+            load_light(loaded, *light.data, window, view);
             ++number;
         }
     }
     glPopMatrix();
     device.lights_on = number;
+    device.light_view_id = window.id;
 
     if (ambient_count > 1) {
         const float scale = 1.0f / float(ambient_count);
@@ -163,11 +194,19 @@ void classify_lights(OGL_Device& device, const HT_Rendition_Data& rendition) {
 
 void apply_lights(OGL_Device& device, const HT_Rendition_Data& rendition) {
     const HT_Light_List& list = *rendition.colors->lights;
-    if (list.id != device.applied_light_id)
-        load_lights(device, list, *rendition.window);
-    else if (!device.lighting_on)
-        enable_loaded_lights(device);
+    const HT_Window_Data& window = drawn_view(device, rendition);
+    if (list.id != device.applied_light_id) {
+        load_lights(device, list, window);
+    } else {
+        if (device.light_view_id != window.id) send_lights_geometry(device, window);
+        if (!device.lighting_on) enable_loaded_lights(device);
+    }
     if (device.normalize_wanted) ogl_enable(device.normalize_on, GL_NORMALIZE, true);
+}
+
+void lights_follow_view(OGL_Device& device, const HT_Window_Data& window) {
+    if (device.lighting_on && device.light_view_id != window.id)
+        send_lights_geometry(device, window);
 }
 
 void disable_lighting(OGL_Device& device) {

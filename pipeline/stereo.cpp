@@ -4,6 +4,7 @@
 
 #include "core/extensions.h"
 #include "dc/dc_view.h"
+#include "pipeline/lighting.h"
 #include "pipeline/view_3d.h"
 
 namespace {
@@ -107,18 +108,23 @@ bool set_stereo_view(OGL_Device& device, const HT_Rendition& rendition, bool fac
     return true;
 }
 
+// Planes and lights live in eye space: in use, they follow the eye.
 void switch_eye(OGL_Device& device) {
     device.left_eye = !device.left_eye;
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(device.left_eye ? device.left_modelview : device.right_modelview);
-    glDrawBuffer(eye_buffer(device));
+    device.select_draw_buffer(eye_buffer(device));
+    const HT_Rendition& eye = current_eye_rendition(device);
+    if (!eye.data) return;
+    planes_follow_view(device, *eye->window);
+    lights_follow_view(device, *eye->window);
 }
 
 void begin_stereo(OGL_Device& device, const HT_Rendition& rendition) {
     device.stereo_pass = true;
     if (device.back_buffer_selected) {
         device.back_buffer_selected = false;
-        glDrawBuffer(eye_buffer(device));
+        device.select_draw_buffer(eye_buffer(device));
     }
     if (device.stereo_key != rendition->id) prepare_eye_renditions(device, rendition);
 }
@@ -136,7 +142,7 @@ bool ensure_stereo_view(OGL_Device& device, const HT_Rendition& rendition, bool 
 
 void switch_host_eye(OGL_Device& device) {
     device.left_eye = !device.left_eye;
-    glDrawBuffer(eye_buffer(device));
+    device.select_draw_buffer(eye_buffer(device));
 }
 
 void resume_eye_view(OGL_Device& device, const HT_Rendition_Data& rendition) {

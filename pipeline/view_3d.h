@@ -36,3 +36,11 @@ bool ensure_3d_view(OGL_Device& device, const HT_Rendition_Data& rendition, bool
 void eye_view_matrix(const HT_Window_Data& window, GLfloat view[16]);
 // returns whether a modelling matrix took part
 bool modelling_product(const HT_Window_Data& window, const GLfloat view[16], GLfloat out[16]);
+
+// The window whose view is loaded for the rendition being drawn: inside that
+// rendition's stereo routine, the current eye's; everywhere else its own.
+inline const HT_Window_Data& drawn_view(const OGL_Device& device, const HT_Rendition_Data& r) {
+    const HT_Rendition& eye = device.left_eye ? device.left_rendition : device.right_rendition;
+    if (device.stereo_pass && device.stereo_key == r.id && eye.data) return *eye->window;
+    return *r.window;
+}

@@ -11,6 +11,12 @@ work=$PWD/$build/ci-consumer
 rm -rf "$prefix" "$work" && mkdir -p "$work"
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 
+# inside another project CMAKE_SOURCE_DIR and CMAKE_BINARY_DIR are the parent's
+if git grep -n -E 'CMAKE_(SOURCE|BINARY)_DIR' -- '*CMakeLists.txt' '*.cmake' >&2; then
+  echo "ci-consumer: use PROJECT_SOURCE_DIR / PROJECT_BINARY_DIR (or CMAKE_CURRENT_*)" >&2
+  exit 1
+fi
+
 cmake --install "$build" --prefix "$prefix" >/dev/null
 # an empty entry in a library search path is the current directory
 for binary in "$build"/bin/* "$prefix"/lib/*.so "$prefix"/lib/zeva/* "$prefix"/bin/*; do

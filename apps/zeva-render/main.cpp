@@ -30,15 +30,6 @@ std::string driver_path() {
     return here + ZEVA_INSTALLED_DRIVER;
 }
 
-// a whole number from 1 to max_size
-bool parse_size(const char* text, int& value) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (!end || end == text || *end != '\0' || v < 1 || v > max_size) return false;
-    value = int(v);
-    return true;
-}
-
 namespace {
 
 // With --verbose each step is reported as it starts and with its time when it ends.
@@ -189,10 +180,20 @@ int render(const Scene& scene, const Render_Options& o) {
     return 0;
 }
 
-int main(int argc, char** argv) {
+// a model file instead of a scene, where zeva-render was built with the model libraries
+int render_model(const Render_Options& o) {
 #ifdef ZEVA_MODELS
-    if (const int code = run_model_job(argc, argv); code >= 0) return code;
+    return run_model_job(o);
+#else
+    std::fprintf(stderr,
+                 "zeva-render: --model %s: this zeva-render was built without assimp and "
+                 "meshoptimizer, so it reads no model files\n",
+                 o.model.c_str());
+    return 2;
 #endif
+}
+
+int main(int argc, char** argv) {
     Render_Options options;
     if (!parse_options(argc, argv, options)) return 2;
     if (options.help) {
@@ -204,16 +205,17 @@ int main(int argc, char** argv) {
             std::printf("%-8s %s\n", s.name.c_str(), s.description.c_str());
         return 0;
     }
-    const Scene* scene = find_scene(options.scene);
-    if (!scene) {
-        std::fprintf(stderr, "zeva-render: --scene %s: no such scene (--list names them)\n",
-                     options.scene.c_str());
-        return 2;
-    }
     const std::string unwritable = check_output(options.out);
     if (!unwritable.empty()) {
         std::fprintf(stderr, "zeva-render: --out %s: %s\n", options.out.c_str(),
                      unwritable.c_str());
+        return 2;
+    }
+    if (!options.model.empty()) return render_model(options);
+    const Scene* scene = find_scene(options.scene);
+    if (!scene) {
+        std::fprintf(stderr, "zeva-render: --scene %s: no such scene (--list names them)\n",
+                     options.scene.c_str());
         return 2;
     }
     return render(*scene, options);

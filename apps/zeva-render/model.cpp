@@ -1,6 +1,7 @@
 // zeva-render --model FILE [--out FILE.png] [--width W --height H] [--frames N] [--stereo]
 // [--anaglyph]: a model file through the host and the driver to a PNG; with --frames the
-// camera turns once around the model and the rates are printed.
+// camera turns once around the model and the rates are printed. The options are read and
+// checked with the scenes' (options.cpp).
 #include "model.h"
 
 #include <zeva_platform.h>
@@ -13,48 +14,10 @@
 #include <sys/resource.h>
 
 #include "model_view.h"
+#include "options.h"
 #include "scene.h"
 
 namespace {
-
-struct Model_Options {
-    std::string model, out = "zeva.png";
-    int width = 640, height = 480, frames = 1;
-    bool stereo = false, anaglyph = false;
-};
-
-int model_usage() {
-    std::fprintf(stderr,
-                 "usage: zeva-render --model FILE [--out FILE.png] [--width W --height H]\n"
-                 "                   [--frames N] [--stereo] [--anaglyph]\n");
-    return 2;
-}
-
-// false on an unknown or incomplete argument
-bool parse_model_options(int argc, char** argv, Model_Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const bool has_value = i + 1 < argc;
-        const char* a = argv[i];
-        if (!std::strcmp(a, "--model") && has_value) {
-            o.model = argv[++i];
-        } else if (!std::strcmp(a, "--out") && has_value) {
-            o.out = argv[++i];
-        } else if (!std::strcmp(a, "--width") && has_value) {
-            if (!parse_size(argv[++i], o.width)) return false;
-        } else if (!std::strcmp(a, "--height") && has_value) {
-            if (!parse_size(argv[++i], o.height)) return false;
-        } else if (!std::strcmp(a, "--frames") && has_value) {
-            if (!parse_size(argv[++i], o.frames)) return false;
-        } else if (!std::strcmp(a, "--stereo")) {
-            o.stereo = true;
-        } else if (!std::strcmp(a, "--anaglyph")) {
-            o.stereo = o.anaglyph = true;
-        } else {
-            return false;
-        }
-    }
-    return !o.model.empty();
-}
 
 // the left eye in red, the right one in green and blue
 zp::Image anaglyph_of(const zp::Image& both) {
@@ -83,7 +46,7 @@ struct Model_Window {
     HDC dc = nullptr;
 };
 
-bool open_model_window(const Model_Options& o, Model_Window& w) {
+bool open_model_window(const Render_Options& o, Model_Window& w) {
     w.device = HI_Load_Device(driver_path().c_str());
     if (!w.device) {
         std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
@@ -104,7 +67,7 @@ void close_model_window(Model_Window& w) {
 
 // One picture of the model with the camera turned by turn radians, moved sideways by eye
 // (a fraction of the eye distance) for one eye of a stereo pair.
-zp::Image draw_model(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+zp::Image draw_model(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
                      const HT_Tristrip& tristrip, float turn, float eye) {
     const Model_Camera camera = eye_camera(model_camera(mesh, turn), eye);
     HT_Rendition r = model_rendition(mesh, camera, o.width, o.height);
@@ -119,7 +82,7 @@ zp::Image draw_model(const Model_Window& w, const Model_Options& o, const Model_
 
 // A mono picture, or both eyes. Each eye is a picture of its own: a window's one depth
 // buffer cannot serve two eyes drawn primitive by primitive.
-zp::Image draw_view(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+zp::Image draw_view(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
                     const HT_Tristrip& tristrip, float turn) {
     if (!o.stereo) return draw_model(w, o, mesh, tristrip, turn, 0);
     const float half = 0.015f;
@@ -132,7 +95,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // The first picture is kept for the file; the others turn the camera once around.
-zp::Image draw_frames(const Model_Window& w, const Model_Options& o, const Model_Mesh& mesh,
+zp::Image draw_frames(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
                       const HT_Tristrip& tristrip) {
     zp::Image first;
     const auto start = std::chrono::steady_clock::now();
@@ -163,13 +126,7 @@ zp::Image draw_frames(const Model_Window& w, const Model_Options& o, const Model
 
 }  // namespace
 
-int run_model_job(int argc, char** argv) {
-    bool named = false;
-    for (int i = 1; i < argc; ++i) named = named || !std::strcmp(argv[i], "--model");
-    if (!named) return -1;
-    Model_Options o;
-    if (!parse_model_options(argc, argv, o)) return model_usage();
-
+int run_model_job(const Render_Options& o) {
     std::fprintf(stderr, "zeva-render: reading %s\n", o.model.c_str());
     Model_Mesh mesh;
     std::string error;
@@ -195,7 +152,8 @@ int run_model_job(int argc, char** argv) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", o.out.c_str());
         return 1;
     }
-    std::printf("zeva-render: model %s, %dx%d, written to %s\n", o.model.c_str(), o.width, o.height,
+    std::printf("zeva-render: model %s, %dx%d%s, written to %s\n", o.model.c_str(), picture.width,
+                picture.height, o.stereo && !o.anaglyph ? " (two eyes side by side)" : "",
                 o.out.c_str());
     return 0;
 }

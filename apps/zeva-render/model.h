@@ -1,6 +1,7 @@
 // The main job's model path: zeva-render --model FILE.
 #pragma once
 
-// Runs the job when the arguments name a model (--model FILE) and returns its exit code;
-// returns -1 when they do not, leaving them to the scenes.
-int run_model_job(int argc, char** argv);
+struct Render_Options;
+
+// Renders o.model to o.out (both checked already) and returns the process's exit status.
+int run_model_job(const Render_Options& o);

@@ -28,29 +28,38 @@ std::string read_count(const char* text, int& count, const char* unit, int most)
     return {};
 }
 
-std::string read_size(const char* text, int& size) {
-    return read_count(text, size, "pixels", max_size);
+template <std::string Render_Options::*field>
+std::string set_text(const char* value, Render_Options& o) {
+    o.*field = value;
+    return {};
+}
+
+template <bool Render_Options::*field>
+std::string set_flag(const char*, Render_Options& o) {
+    o.*field = true;
+    return {};
+}
+
+template <int Render_Options::*field>
+std::string set_pixels(const char* value, Render_Options& o) {
+    return read_count(value, o.*field, "pixels", max_size);
+}
+
+template <int Render_Options::*field>
+std::string set_pictures(const char* value, Render_Options& o) {
+    return read_count(value, o.*field, "pictures", max_repeat);
 }
 
 const Option options[] = {
     {"--scene", "NAME", "the scene to render (--list names them)",
-     [](const char* v, Render_Options& o) {
-         o.scene = v;
-         return std::string();
-     }},
-    {"--out", "FILE.png", "the PNG file to write",
-     [](const char* v, Render_Options& o) {
-         o.out = v;
-         return std::string();
-     }},
+     set_text<&Render_Options::scene>},
+    {"--out", "FILE.png", "the PNG file to write", set_text<&Render_Options::out>},
     {"--width", "W", "window width in pixels, 1 to 8192 (default 640; a stereo scene writes 2W)",
-     [](const char* v, Render_Options& o) { return read_size(v, o.width); }},
+     set_pixels<&Render_Options::width>},
     {"--height", "H", "window height in pixels, 1 to 8192 (default 480)",
-     [](const char* v, Render_Options& o) { return read_size(v, o.height); }},
+     set_pixels<&Render_Options::height>},
     {"--repeat", "N", "draw the picture N times on one device; each must equal the first",
-     [](const char* v, Render_Options& o) {
-         return read_count(v, o.repeat, "pictures", max_repeat);
-     }},
+     set_pictures<&Render_Options::repeat>},
     {"--board", "KIND",
      "plain: Mesa's extensions (default); emulated: the board's buffer region and facet "
      "extensions too, as the platform emulates them",
@@ -60,21 +69,21 @@ const Option options[] = {
          o.emulated_board = !std::strcmp(v, "emulated");
          return std::string();
      }},
-    {"--list", nullptr, "name the scenes and exit",
+    {"--model", "FILE", "render a model file (OBJ, PLY, STL, glTF ...) instead of a scene",
+     set_text<&Render_Options::model>},
+    {"--frames", "N", "with --model: N pictures turning the camera once around, with the rates",
+     set_pictures<&Render_Options::frames>},
+    {"--stereo", nullptr, "with --model: both eyes side by side (the file is 2W wide)",
+     set_flag<&Render_Options::stereo>},
+    {"--anaglyph", nullptr, "with --model: both eyes in one red and cyan picture",
      [](const char*, Render_Options& o) {
-         o.list = true;
+         o.stereo = o.anaglyph = true;
          return std::string();
      }},
+    {"--list", nullptr, "name the scenes and exit", set_flag<&Render_Options::list>},
     {"--verbose", nullptr, "report each step with its time on stderr",
-     [](const char*, Render_Options& o) {
-         o.verbose = true;
-         return std::string();
-     }},
-    {"--help", nullptr, "show this help and exit",
-     [](const char*, Render_Options& o) {
-         o.help = true;
-         return std::string();
-     }},
+     set_flag<&Render_Options::verbose>},
+    {"--help", nullptr, "show this help and exit", set_flag<&Render_Options::help>},
 };
 
 const Option* find_option(const char* name) {
@@ -88,13 +97,31 @@ bool fail(const std::string& message) {
     return false;
 }
 
+// a scene or a model; the model's options only with a model
+bool check_combination(Render_Options& o) {
+    if (!o.model.empty()) {
+        if (!o.scene.empty()) return fail("--scene and --model exclude each other");
+        if (o.repeat > 1) return fail("--repeat is for scenes; --frames turns a model");
+        if (o.out.empty()) o.out = "zeva.png";
+        return true;
+    }
+    if (o.frames > 1 || o.stereo) return fail("--frames, --stereo and --anaglyph need --model");
+    if (o.scene.empty()) return fail("--scene NAME or --model FILE is needed");
+    if (o.out.empty()) return fail("--out FILE.png is needed");
+    return true;
+}
+
 }  // namespace
 
 void print_help(std::FILE* to) {
     std::fprintf(to,
                  "usage: zeva-render --scene NAME --out FILE.png [--width W] [--height H] "
-                 "[--repeat N] [--board KIND] [--verbose]\n       zeva-render --list | --help\n\n"
-                 "Renders a scene through the Reviv host and the ZEVA driver to a PNG file.\n\n");
+                 "[--repeat N] [--board KIND] [--verbose]\n"
+                 "       zeva-render --model FILE [--out FILE.png] [--width W] [--height H] "
+                 "[--frames N] [--stereo | --anaglyph]\n"
+                 "       zeva-render --list | --help\n\n"
+                 "Renders a scene or a model file through the Reviv host and the ZEVA driver to a "
+                 "PNG file.\n\n");
     for (const Option& o : options) {
         const std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
         std::fprintf(to, "  %-18s %s\n", head.c_str(), o.help);
@@ -115,9 +142,7 @@ bool parse_options(int argc, char** argv, Render_Options& result) {
             return fail(std::string(option->name) + " " + value + ": must be " + wrong);
     }
     if (result.help || result.list) return true;
-    if (result.scene.empty()) return fail("--scene NAME is needed");
-    if (result.out.empty()) return fail("--out FILE.png is needed");
-    return true;
+    return check_combination(result);
 }
 
 std::string check_output(const std::string& path) {

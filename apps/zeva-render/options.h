@@ -11,9 +11,13 @@ struct Render_Options {
     int repeat = 1;  // pictures drawn on one device, each to equal the first
     bool list = false, help = false, verbose = false;
     bool emulated_board = false;  // the board's extensions the platform emulates are offered
+    // a model file instead of a scene: pictures turning the camera once around, eyes
+    std::string model;
+    int frames = 1;
+    bool stereo = false, anaglyph = false;
 };
 
-// false after a message on stderr naming the bad argument
+// false after a message on stderr naming the bad argument or the combination that does not fit
 bool parse_options(int argc, char** argv, Render_Options& options);
 void print_help(std::FILE* to);
 

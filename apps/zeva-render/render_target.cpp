@@ -76,7 +76,8 @@ void offer_emulated_board(Render_Target* target) {
     zp::set_gl_strings(target->window,
                        {std::nullopt, std::nullopt,
                         std::string("GL_EXT_bgra GL_KTX_buffer_region "
-                                    "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays")});
+                                    "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays "
+                                    "GL_Vuzadade_stereo_depth")});
     zp::emulate_board_extensions(target->window, true);
 }
 

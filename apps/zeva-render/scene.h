@@ -30,12 +30,11 @@ struct Scene_Registration {
 };
 
 // What main.cpp gives every job: where the driver is, two eyes' pictures side by side (the
-// left one on the left; an empty right one stays black) and a size argument (1 to 8192).
+// left one on the left; an empty right one stays black).
 std::string driver_path();
 #ifndef _WIN32
 zp::Image side_by_side(const zp::Image& left, const zp::Image& right);
 #endif
-bool parse_size(const char* text, int& value);
 
 // What the scenes share: colours, styles, one geometry handle per call, a background.
 constexpr HT_RGB32 rgb(unsigned r, unsigned g, unsigned b, unsigned a = 255) {

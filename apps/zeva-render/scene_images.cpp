@@ -59,7 +59,7 @@ void put_rasters(Scene_Context& c, const HT_Rendition& r, int left, int top, int
 void draw_copies(Scene_Context& c, const HT_Rendition& r, const Tile& t) {
     HT_Shared_Image image;
     const HT_DCI_Point ul = t.upper_left(), lr = t.lower_right();
-    HI_Get_Image(c.device, &r, &ul, &lr, HT_IMAGE_FORMAT_ANY, &image);
+    HI_Get_Image(c.device, &r, &ul, &lr, HT_IMAGE_FORMAT_RGB32, &image);
     if (!image.data || image->format != HT_IMAGE_FORMAT_RGB32) return;
     const int n = t.size, gap = n / 6, top = t.top - n - gap;
     const std::vector<HT_RGB32> original = pixels_of(image);
@@ -115,7 +115,7 @@ void draw_depth_copy(Scene_Context& c, const HT_Rendition& r, const Tile& from, 
                      int far_z) {
     HT_Shared_Image depth;
     const HT_DCI_Point ul = from.upper_left(), lr = from.lower_right();
-    HI_Get_Depth_Image(c.device, &r, &ul, &lr, HT_IMAGE_FORMAT_ANY, &depth);
+    HI_Get_Depth_Image(c.device, &r, &ul, &lr, HT_IMAGE_FORMAT_DEPTH16, &depth);
     if (!depth.data || depth->format != HT_IMAGE_FORMAT_DEPTH16) return;
     const int n = from.size;
     const HT_DCI_Point start{left, from.top, 0}, end{left + n - 1, from.top - n + 1, 0};

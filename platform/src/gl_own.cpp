@@ -164,7 +164,9 @@ bool answer_window_query(GLenum pname, T* params) {
 
 void apply_draw_buffer(Context& c) {
     Selection sel;
-    if (draw_selection(c.layout, c.draw_buffer, sel) == GL_NO_ERROR) select_draw(sel);
+    if (draw_selection(c.layout, c.draw_buffer, sel) != GL_NO_ERROR) return;
+    follow_eye_depth(c, c.draw_buffer);
+    select_draw(sel);
 }
 
 void apply_read_buffer(Context& c) {
@@ -181,7 +183,13 @@ void glDrawBuffer(GLenum mode) {
     Selection sel;
     if (GLenum error = draw_selection(c->layout, mode, sel)) return c->set_error(error);
     c->draw_buffer = mode;
+    follow_eye_depth(*c, mode);
     select_draw(sel);
+}
+
+void glClear(GLbitfield mask) {
+    real.glClear(mask);
+    if (Context* c = current_context()) clear_other_eye_depth(*c, mask);
 }
 
 void glReadBuffer(GLenum mode) {

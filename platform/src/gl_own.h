@@ -9,6 +9,7 @@ namespace zp::detail::own {
 
 void glDrawBuffer(GLenum mode);
 void glReadBuffer(GLenum mode);
+void glClear(GLbitfield mask);
 void glGetBooleanv(GLenum pname, GLboolean* params);
 void glGetIntegerv(GLenum pname, GLint* params);
 void glGetFloatv(GLenum pname, GLfloat* params);

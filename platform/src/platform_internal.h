@@ -65,6 +65,7 @@ struct Window {
     std::array<GLuint, color_count> color{};  // renderbuffers, 0 where the format has none
     GLuint depth_stencil = 0;
     GLenum depth_stencil_attachment = 0;
+    GLuint right_depth_stencil = 0;  // stereo windows: the right eye's (eye_depth.cpp)
     GLuint spare = 0;
     GLuint internal_fbo = 0;  // in the internal context
     GLStrings strings;
@@ -86,7 +87,9 @@ struct Context {
     GLenum draw_buffer = GL_FRONT, read_buffer = GL_FRONT;
     GLenum pending_error = GL_NO_ERROR;
     std::vector<std::pair<GLbitfield, std::pair<GLenum, GLenum>>> attrib_stack;
-    std::map<uint64_t, GLuint> fbos;  // per window serial, in this context
+    std::map<uint64_t, GLuint> fbos;        // per window serial, in this context
+    std::map<uint64_t, GLuint> right_fbos;  // the same with the right eye's depth
+    bool right_depth = false;               // the right eye's framebuffer is bound
     std::array<GLuint, default_texture_count> default_textures{};  // stand-ins for texture 0
 
     void set_error(GLenum e) {
@@ -115,6 +118,12 @@ bool set_pixel_format(Window& w, int format);
 BOOL swap_buffers(Window& w);
 void bind_window_fbo(Context& c, Window& w);  // c current on this thread
 void apply_draw_buffer(Context& c);
+void attach_window_buffers(const Window& w);  // to the bound framebuffer
+
+// The emulated depth buffer per eye (eye_depth.cpp), c current: the framebuffer with the depth of
+// the eyes a draw-buffer name addresses is bound; a depth clear reaches the other eye's depth.
+void follow_eye_depth(Context& c, GLenum mode);
+void clear_other_eye_depth(Context& c, GLbitfield mask);
 void apply_read_buffer(Context& c);
 
 // Each context's own texture 0 (default_textures.cpp), c current on this thread.

@@ -33,8 +33,11 @@ struct Current {
 };
 thread_local Current current;
 
+// As on Windows, what a context drew is in its window once it is released: the
+// swap and the read-back run in another context, which sees only finished work.
 void release_current() {
     if (!current.context) return;
+    real.glFinish();
     egl_make_current(EGL_NO_CONTEXT);
     disown(current.context);
     current.context = nullptr;

@@ -61,15 +61,13 @@ GLuint renderbuffer(GLenum format, int width, int height) {
     return rb;
 }
 
-void attach_window_buffers(const Window& w) {
-    for (int i = 0; i < color_count; ++i) {
-        if (w.has(i))
-            real.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i,
-                                           GL_RENDERBUFFER, w.color[i]);
-    }
-    if (w.depth_stencil)
-        real.glFramebufferRenderbuffer(GL_FRAMEBUFFER, w.depth_stencil_attachment, GL_RENDERBUFFER,
-                                       w.depth_stencil);
+// The right eye's depth and stencil, cleared through the internal framebuffer.
+void clear_right_depth(const Window& w) {
+    real.glFramebufferRenderbuffer(GL_FRAMEBUFFER, w.depth_stencil_attachment, GL_RENDERBUFFER,
+                                   w.right_depth_stencil);
+    real.glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    real.glFramebufferRenderbuffer(GL_FRAMEBUFFER, w.depth_stencil_attachment, GL_RENDERBUFFER,
+                                   w.depth_stencil);
 }
 
 // Internal context current. New buffers start cleared, colour and stencil 0, depth 1.
@@ -85,6 +83,7 @@ bool allocate_buffers(Window& w) {
         auto [format, attachment] = depth_stencil_format(s);
         w.depth_stencil = renderbuffer(format, w.width, w.height);
         w.depth_stencil_attachment = attachment;
+        if (s.stereo) w.right_depth_stencil = renderbuffer(format, w.width, w.height);
     }
     real.glBindRenderbuffer(GL_RENDERBUFFER, 0);
     real.glGenFramebuffers(1, &w.internal_fbo);
@@ -100,6 +99,7 @@ bool allocate_buffers(Window& w) {
             real.glDrawBuffer(GL_COLOR_ATTACHMENT0 + i);
             real.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
+        if (w.right_depth_stencil) clear_right_depth(w);
     }
     real.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
@@ -109,8 +109,9 @@ void release_buffers(Window& w) {
     real.glDeleteFramebuffers(1, &w.internal_fbo);
     real.glDeleteRenderbuffers(color_count, w.color.data());
     real.glDeleteRenderbuffers(1, &w.depth_stencil);
+    real.glDeleteRenderbuffers(1, &w.right_depth_stencil);
     real.glDeleteRenderbuffers(1, &w.spare);
-    w.internal_fbo = w.depth_stencil = w.spare = 0;
+    w.internal_fbo = w.depth_stencil = w.right_depth_stencil = w.spare = 0;
     w.color = {};
 }
 
@@ -130,6 +131,17 @@ void read_pixels(const Window& w, GLenum read_buffer, GLenum format, GLenum type
 }
 
 }  // namespace
+
+void attach_window_buffers(const Window& w) {
+    for (int i = 0; i < color_count; ++i) {
+        if (w.has(i))
+            real.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i,
+                                           GL_RENDERBUFFER, w.color[i]);
+    }
+    if (w.depth_stencil)
+        real.glFramebufferRenderbuffer(GL_FRAMEBUFFER, w.depth_stencil_attachment, GL_RENDERBUFFER,
+                                       w.depth_stencil);
+}
 
 std::recursive_mutex& lock() {
     return registry().mutex;
@@ -212,15 +224,24 @@ BOOL swap_buffers(Window& w) {
     return TRUE;
 }
 
-void bind_window_fbo(Context& c, Window& w) {
-    for (auto it = c.fbos.begin(); it != c.fbos.end();) {
+namespace {
+
+void delete_dead_fbos(std::map<uint64_t, GLuint>& fbos) {
+    for (auto it = fbos.begin(); it != fbos.end();) {
         if (window_alive(it->first)) {
             ++it;
             continue;
         }
         real.glDeleteFramebuffers(1, &it->second);
-        it = c.fbos.erase(it);
+        it = fbos.erase(it);
     }
+}
+
+}  // namespace
+
+void bind_window_fbo(Context& c, Window& w) {
+    delete_dead_fbos(c.fbos);
+    delete_dead_fbos(c.right_fbos);
     GLuint& fbo = c.fbos[w.serial];
     if (fbo == 0) {
         real.glGenFramebuffers(1, &fbo);
@@ -229,6 +250,7 @@ void bind_window_fbo(Context& c, Window& w) {
     }
     real.glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     c.window = &w;
+    c.right_depth = false;
     apply_draw_buffer(c);
     apply_read_buffer(c);
     // As on Windows, a context's first window sets its viewport and scissor box.

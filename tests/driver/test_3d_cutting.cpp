@@ -59,7 +59,7 @@ TEST_F(CuttingTest, DeviceCoordinateDrawingSwitchesLoadedPlanesOffAndBackOnWitho
     EXPECT_TRUE(HI_Journal().empty());
 }
 
-TEST_F(CuttingTest, ANewViewWithTheSameListKeepsThePlanesAsLoaded) {
+TEST_F(CuttingTest, ANewViewWithTheSameListSendsThePlanesUnderItAndEnablesNothingAgain) {
     set_planes(rendition, {keep_z_up_to_5});
     HT_Rendition other = view_rendition(width, height, side, {0, width, 0, height});
     HI_Assign(HI_Modify_Pattern_Style(other)->cutting_planes,
@@ -69,7 +69,8 @@ TEST_F(CuttingTest, ANewViewWithTheSameListKeepsThePlanesAsLoaded) {
     HI_Draw_3D_Polymarker(device, &rendition, &dot);
     HI_Draw_3D_Polymarker(device, &other, &dot);
     EXPECT_EQ(trace.count("glViewport"), 2u);
-    EXPECT_EQ(trace.count("glClipPlane"), 1u);
+    EXPECT_EQ(trace.count("glClipPlane"), 2u) << "once under each view";
+    EXPECT_EQ(count_text(trace, "glEnable(GL_CLIP_PLANE0)"), 1u);
 }
 
 TEST_F(CuttingTest, PlanesBeyondTheBoardsLimitGoToTheHost) {

@@ -1,17 +1,23 @@
 // A primitive draws the same pixels whatever the device drew before it: earlier
 // pictures, other renditions of the window, other windows, lights switched off.
 #include "test_sequence_support.h"
+#include "test_stereo_support.h"
 
 namespace {
 
 TEST_P(SequenceTest, ThePrimitiveDrawsAsItDoesAlone) {
-    const zp::Image alone = picture_of(nullptr);
+    const std::vector<zp::Image> alone = picture_of(nullptr);
     if (GetParam().draws_nothing)
         EXPECT_EQ(lit_pixel_count(), 0) << "the primitive alone draws nothing";
     else
         ASSERT_GT(lit_pixel_count(), 0) << "the primitive alone must draw something to compare";
-    picture_of(&GetParam().before);
-    EXPECT_TRUE(front_matches(alone)) << "after the sequence, against the primitive alone";
+    const std::vector<zp::Image> after = picture_of(&GetParam().before);
+    ASSERT_EQ(after.size(), alone.size());
+    for (size_t eye = 0; eye < alone.size(); ++eye) {
+        SCOPED_TRACE(eye == 0 ? "front (left eye)" : "right eye");
+        front = after[eye];
+        EXPECT_TRUE(front_matches(alone[eye])) << "after the sequence, against the primitive alone";
+    }
 }
 
 // Lit from the camera's side and, dimmer, from everywhere.
@@ -157,6 +163,19 @@ std::vector<Sequence_Case> light_cases() {
              unlit_square_with_normals(c, out_of_view);
          },
          [](Sequence_Context& c) { lit_square_with(c, matte(), false); }},
+        {"stereo_lit_line_after_a_picture_of_coloured_markers",
+         [](Sequence_Context& c) {
+             HT_Window_Data* window = HI_Modify_Window(c.rendition);
+             window->stereo_separation = 2;
+             window->stereo_convergence = 0.5f;
+         },
+         [](Sequence_Context& c) {
+             coloured_markers(c, 0);
+             c.next_picture();
+         },
+         lit_line,
+         false,
+         {stereo_format()}},
         {"unlit_square_after_a_lit_one",
          {},
          [](Sequence_Context& c) { lit_square_with(c, matte(), true); },
@@ -230,6 +249,12 @@ std::vector<Sequence_Case> clip_cases() {
              HI_Draw_3D_Polygon(c.device, &c.rendition, &p);
          },
          whole_window_dc},
+        {"dc_polygon_after_a_2d_polygon_under_a_region_on_a_16_bit_board",
+         region_under_small_clip,
+         [](Sequence_Context& c) { draw_2d_box(c, c.rendition, 0, 0, 64, 48, black); },
+         whole_window_dc,
+         false,
+         {make_pfd(board_flags, 16, 16, 8)}},
         {"empty_clip_after_a_clip",
          {},
          [](Sequence_Context& c) {

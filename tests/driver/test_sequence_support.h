@@ -41,8 +41,9 @@ inline std::string sequence_case_name(const ::testing::TestParamInfo<Sequence_Ca
 // Every picture starts black with a cleared depth buffer.
 class SequenceTest : public ManualDriverTest, public ::testing::WithParamInterface<Sequence_Case> {
   protected:
-    // the front buffer after `before` (if any) and the primitive on a fresh device
-    zp::Image picture_of(const Sequence_Step* before) {
+    // The presented picture after `before` (if any) and the primitive on a fresh
+    // device: the front buffer, and on a stereo board the right eye's beside it.
+    std::vector<zp::Image> picture_of(const Sequence_Step* before) {
         const Sequence_Case& c = GetParam();
         if (!c.formats.empty()) use_formats(c.formats);
         open_device();
@@ -55,7 +56,9 @@ class SequenceTest : public ManualDriverTest, public ::testing::WithParamInterfa
         if (before) (*before)(context);
         c.primitive(context);
         finish_picture();
-        const zp::Image out = front;
+        std::vector<zp::Image> out = {front};
+        const zp::Image right = zp::read_color(window, zp::Buffer::front_right);
+        if (!right.rgba.empty()) out.push_back(right);
         close_device();
         return out;
     }

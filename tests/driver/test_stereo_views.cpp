@@ -332,13 +332,13 @@ TEST_F(StereoTest, AfterTheHostPathThePrimitiveThatFollowsDrawsItsEyeThroughThat
     }
 }
 
-TEST_F(StereoTest, CuttingPlanesAreLoadedOnceAndCutBothEyes) {
+TEST_F(StereoTest, CuttingPlanesAreSentUnderEachEyesViewEnabledOnceAndCutBothEyes) {
     HT_Rendition r = stereo_rendition({5, 1});
     // the host cuts away y > 0
     set_planes(r, {{0, 1, 0, 0}});
     zp::Trace trace;
     draw_polygon(device, r, far_square());
-    EXPECT_EQ(trace.count("glClipPlane"), 1u);
+    EXPECT_EQ(trace.count("glClipPlane"), 2u);
     EXPECT_EQ(count_text(trace, "glEnable(GL_CLIP_PLANE0)"), 1u);
     finish_stereo_picture();
     for (Eye eye : {Eye::left, Eye::right}) {

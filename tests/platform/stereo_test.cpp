@@ -148,3 +148,55 @@ TEST(MonoWindow, InvalidBufferNamesRaiseTheirErrorAndChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+void draw_rect_at_depth(Rgba c, float z) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4ub(GLubyte(c.r), GLubyte(c.g), GLubyte(c.b), GLubyte(c.a));
+    glBegin(GL_QUADS);
+    glVertex3f(-1, -1, z);
+    glVertex3f(1, -1, z);
+    glVertex3f(1, 1, z);
+    glVertex3f(-1, 1, z);
+    glEnd();
+}
+
+// Where the window's configuration lists "GL_Vuzadade_stereo_depth", each eye's buffers alone
+// test and write a depth buffer of their own, and a depth clear naming both eyes clears both;
+// otherwise the eyes share one.
+TEST(Stereo, ADepthBufferPerEyeWhereTheWindowListsIt) {
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        GLWindow w(W, H, stereo_format());
+        ASSERT_TRUE(w.ok());
+        zp::emulate_board_extensions(w.window(), true);
+        if (listed)
+            zp::set_gl_strings(w.window(),
+                               {std::nullopt, std::nullopt, "GL_Vuzadade_stereo_depth"});
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDrawBuffer(GL_BACK);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawBuffer(GL_BACK_RIGHT);
+        draw_rect_at_depth(red, -0.5f);
+        glDrawBuffer(GL_BACK_LEFT);
+        draw_rect_at_depth(green, 0.5f);
+        EXPECT_TRUE(
+            probe_rect_rgba(w.read(zp::Buffer::back_left), 0, 0, W, H, listed ? green : black, 0))
+            << "the far rectangle behind the other eye's near one";
+        glDrawBuffer(GL_BACK);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDrawBuffer(GL_BACK_RIGHT);
+        draw_rect_at_depth(green, 0.5f);
+        EXPECT_TRUE(probe_rect_rgba(w.read(zp::Buffer::back_right), 0, 0, W, H, green, 0))
+            << "after a depth clear of both eyes";
+        zp::emulate_board_extensions(w.window(), false);
+    }
+}
+
+}  // namespace
