@@ -183,13 +183,8 @@ void BM_Strip_Cache_Build(benchmark::State& state) {
     const int n = int(std::lround(std::sqrt(double(state.range(0)) / 2)));
     Model_Mesh mesh = sheet(n);
     if (!state.range(1)) mesh.normals.clear();
-    HI_Triangle_Mesh in;
-    in.point_count = int(mesh.points.size());
-    in.points = mesh.points.data();
-    in.normals = mesh.normals.empty() ? nullptr : mesh.normals.data();
-    in.index_count = int(mesh.indices.size());
-    in.indices = mesh.indices.data();
-    const HT_Tristrip tristrip = HI_Make_Mesh_Tristrip(in);
+    const HT_Tristrip tristrip = HI_Make_Mesh_Tristrip(HI_Mesh_Of(
+        mesh.points, mesh.normals, mesh.indices, HI_FRONT_COUNTER_CLOCKWISE, HI_RIGHT_HANDED));
     mesh = Model_Mesh();
     Bench_Session session(64, 64);
     OGL_Device& device = *static_cast<OGL_Device*>(session.device);

@@ -81,13 +81,24 @@ std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
 }
 
 // Tristrips drawn for both eyes of a 640 x 480 stereo window, with hidden
-// surfaces (each eye switch exchanges the eyes' depth buffers) and without.
+// surfaces (each eye switch exchanges the eyes' depth buffers) and without;
+// through a perspective camera (the stereo routine) or an orthographic one (the
+// same view for both eyes: drawn once into both without hidden surfaces, once
+// per eye with them).
 void BM_3D_Stereo_Tristrips(benchmark::State& state) {
     Bench_Session session(640, 480, stereo_formats());
     HI_Modify_Window(session.rendition)->hidden_surfaces = state.range(0) != 0;
+    if (state.range(1) != 0)
+        session.rendition.set_camera(HI_Make_Camera({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 2, 2, 1),
+                                     false);
     draw_tristrip_runs(state, session, grid_tristrip(8));
 }
-BENCHMARK(BM_3D_Stereo_Tristrips)->Arg(0)->Arg(1)->ArgNames({"hidden_surfaces"});
+BENCHMARK(BM_3D_Stereo_Tristrips)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->ArgNames({"hidden_surfaces", "orthographic"});
 
 // A lit linestrip of n vertices with one colour per segment and normals per vertex: every
 // segment drawn on its own, in its own colour.

@@ -4,6 +4,7 @@
 #include "dc/dc_actions.h"
 #include "dc/dc_primitives.h"
 #include "dc/image_actions.h"
+#include "pipeline/stereo.h"
 #include "primitives/linestrip.h"
 #include "primitives/markerstrip.h"
 #include "primitives/primitives_3d.h"
@@ -54,13 +55,16 @@ const std::vector<OGL_Action> construction_actions = {
     {HT_ACTION_CLEAR_DEPTH, ogl_routine(OGL_Clear_Depth)},
 };
 
-// The 3D routines join this table as they are built.
+// The 3D routines join this table as they are built; in a stereo picture an orthographic view
+// with hidden surfaces is drawn once per eye.
 const std::vector<OGL_Action> establish_actions = {
-    {HT_ACTION_3D_TRISTRIP, ogl_routine(OGL_Draw_3D_Tristrip)},
-    {HT_ACTION_3D_LINESTRIP, ogl_routine(OGL_Draw_3D_Linestrip)},
-    {HT_ACTION_3D_MARKERSTRIP, ogl_routine(OGL_Draw_3D_Markerstrip)},
-    {HT_ACTION_3D_POLYTRIANGLE, ogl_routine(OGL_Draw_3D_Polytriangle)},
-    {HT_ACTION_3D_POLYLINE, ogl_routine(OGL_Draw_3D_Polyline)},
-    {HT_ACTION_3D_POLYMARKER, ogl_routine(OGL_Draw_3D_Polymarker)},
-    {HT_ACTION_3D_POLYGON, ogl_routine(OGL_Draw_3D_Polygon)},
+    {HT_ACTION_3D_TRISTRIP, ogl_routine(draw_3d_each_eye<HT_Tristrip, OGL_Draw_3D_Tristrip>)},
+    {HT_ACTION_3D_LINESTRIP, ogl_routine(draw_3d_each_eye<HT_Linestrip, OGL_Draw_3D_Linestrip>)},
+    {HT_ACTION_3D_MARKERSTRIP,
+     ogl_routine(draw_3d_each_eye<HT_Markerstrip, OGL_Draw_3D_Markerstrip>)},
+    {HT_ACTION_3D_POLYTRIANGLE,
+     ogl_routine(draw_3d_each_eye<HT_Polytriangle, OGL_Draw_3D_Polytriangle>)},
+    {HT_ACTION_3D_POLYLINE, ogl_routine(draw_3d_each_eye<HT_Polyline, OGL_Draw_3D_Polyline>)},
+    {HT_ACTION_3D_POLYMARKER, ogl_routine(draw_3d_each_eye<HT_Polymarker, OGL_Draw_3D_Polymarker>)},
+    {HT_ACTION_3D_POLYGON, ogl_routine(draw_3d_each_eye<HT_Polygon, OGL_Draw_3D_Polygon>)},
 };

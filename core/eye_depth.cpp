@@ -57,6 +57,20 @@ void OGL_Device::select_draw_buffer(GLenum buffer) {
     if (is_eye_buffer(buffer) && depth_test_on) follow_eye_depth(eye_of(buffer));
 }
 
+void OGL_Device::select_eye(int eye) {
+    left_eye = eye == 0;
+    back_buffer_selected = false;
+    glDrawBuffer(eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT);
+    follow_eye_depth(eye);
+}
+
+// GL_BACK reaches the left eye's depth on a board with a depth buffer per eye.
+void OGL_Device::select_left_eye_depth() {
+    if (!stereo_on || stereo_pass) return;
+    select_back_buffer();
+    follow_eye_depth(0);
+}
+
 // A store of the window's size starts as a cleared depth buffer.
 void OGL_Device::follow_eye_depth(int eye) {
     if (!stereo_on || has_eye_depth || eye == depth_eye) return;

@@ -80,6 +80,10 @@ class OGL_Device : public HT_Device_Data {
     void select_draw_buffer(GLenum buffer);
     void clear_other_eye_depth(const HT_Int_Rectangle& box);
     void follow_eye_depth(int eye);
+    // outside a stereo routine: one eye's buffer, the board holding its depth
+    void select_eye(int eye);
+    // a depth capture in stereo reads the left eye's depth
+    void select_left_eye_depth();
     void set_shade_model(GLenum mode);
     void set_front_face(GLenum mode);
     void set_cull_face_mode(GLenum mode);
@@ -160,8 +164,9 @@ class OGL_Device : public HT_Device_Data {
     bool facet_normal_array_on = false, facet_color_array_on = false;
     bool has_ext_bgra = false, has_bgra_colors = false;
     bool has_multi_draw = false;  // GL_EXT_multi_draw_arrays
-    bool has_eye_depth = false;  // "GL_Vuzadade_stereo_depth": a depth buffer per eye
+    bool has_eye_depth = false;   // "GL_Vuzadade_stereo_depth": a depth buffer per eye
     bool stereo_pass = false;
+    bool eye_passes = false;  // drawing once per eye outside a stereo routine (eye_passes.h)
     bool left_eye = true;
     bool back_buffer_selected = true;
     bool stereo_requested = false;

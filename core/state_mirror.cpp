@@ -87,9 +87,10 @@ void OGL_Device::lighting_off() {
     diffuse_cache[0] = ambient_cache_material[0] = -1.0f;
 }
 
-// A stereo routine chooses its own buffer; everything else draws to the back buffer.
+// A stereo routine or an eye pass chooses its own buffer; everything else draws to the back
+// buffer.
 void OGL_Device::select_back_buffer() {
-    if (stereo_pass || back_buffer_selected) return;
+    if (stereo_pass || eye_passes || back_buffer_selected) return;
     back_buffer_selected = true;
     select_draw_buffer(GL_BACK);
 }

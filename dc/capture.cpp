@@ -53,6 +53,7 @@ void get_image(const HT_Renderer_Data* renderer, const HT_Rendition*,
                const HT_Image_Format& format, HT_Shared_Image* result) {
     OGL_Device& device = *ogl_device(renderer);
     const bool any = format == HT_IMAGE_FORMAT_ANY;
+    if (&kind == &depth_capture) device.select_left_eye_depth();
     if (device.has_buffer_region && (format == HT_IMAGE_FORMAT_REGION || any)) {
         device.scissor_off();
         const int type = &kind == &depth_capture ? OGL_REGION_DEPTH : region_type_of_draw_buffer();

@@ -1,6 +1,7 @@
 // Ready-made pixels into the window: region images back from the board, rows of colours into the
 // colour buffer, rows of depth values into the depth buffer.
 #include "core/extensions.h"
+#include "core/eye_passes.h"
 #include "dc/dc_view.h"
 #include "dc/image_actions.h"
 #include "dc/region_image.h"
@@ -64,8 +65,11 @@ void draw_depth_rasters(const HT_Renderer_Data* renderer, const HT_Rendition* re
     if (stride <= 0) stride = int(sizeof(Value)) * width;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
-    draw_raster_rows(*start, *end, stride, int(sizeof(Value)), values, [](int n, const void* row) {
-        glDrawPixels(n, 1, GL_DEPTH_COMPONENT, gl_type, row);
+    // in stereo the rows are the depth of both eyes
+    draw_each_eye(device, [&] {
+        draw_raster_rows(
+            *start, *end, stride, int(sizeof(Value)), values,
+            [](int n, const void* row) { glDrawPixels(n, 1, GL_DEPTH_COMPONENT, gl_type, row); });
     });
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // depth writes stay on, as every other action expects them
@@ -87,10 +91,18 @@ void OGL_Draw_DCI_Image(const HT_Renderer_Data* renderer, const HT_Rendition* re
     const bool switched = region->region_type == OGL_REGION_DEPTH && device.depth_test_on != 1;
     if (switched) glEnable(GL_DEPTH_TEST);
     device.scissor_off();
-    // the destination is counted from the window's top row
-    device.extension_entry_points.glDrawBufferRegion(region->region, 0, 0, region->width,
-                                                     region->height, position->x,
-                                                     device.window_height - position->y - 1);
+    // the destination is counted from the window's top row; in stereo each eye gets its own
+    // depth back
+    const auto put_back = [&] {
+        const bool right = !device.left_eye && region->right_region;
+        device.extension_entry_points.glDrawBufferRegion(
+            right ? region->right_region : region->region, 0, 0, region->width, region->height,
+            position->x, device.window_height - position->y - 1);
+    };
+    if (region->region_type == OGL_REGION_DEPTH)
+        draw_each_eye(device, put_back);
+    else
+        put_back();
     if (switched) glDisable(GL_DEPTH_TEST);
 }
 
@@ -103,7 +115,8 @@ void OGL_Draw_DCI_RGB32_Rasters(const HT_Renderer_Data* renderer, const HT_Rendi
     device.scissor_off();
     ensure_dc_view(device, r);
     if (start->y == end->y && start->z != end->z && r.window->hidden_surfaces) {
-        draw_depth_span(*start, *end, pixels);
+        // in stereo each eye's span is tested against and written into that eye's depth
+        draw_each_eye(device, [&] { draw_depth_span(*start, *end, pixels); });
         device.current_color = 0;
         return;
     }

@@ -2,6 +2,8 @@
 // entry points of the device that made them.
 #include "dc/region_image.h"
 
+#include "core/eye_passes.h"
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -52,11 +54,13 @@ OGL_Region_Image::~OGL_Region_Image() {
     if (!d) return;
     std::vector<OGL_Region_Image*>& live = d->live_region_images;
     live.erase(std::find(live.begin(), live.end(), this));
+    std::vector<GLuint> own = {region};
+    if (right_region) own.push_back(right_region);
     if (!TryEnterCriticalSection(&d->device_lock)) {
-        d->deferred_regions.push_back(region);
+        d->deferred_regions.insert(d->deferred_regions.end(), own.begin(), own.end());
         return;
     }
-    with_device_context(*d, [&] { delete_regions(*d, {region}); });
+    with_device_context(*d, [&] { delete_regions(*d, own); });
     LeaveCriticalSection(&d->device_lock);
 }
 
@@ -93,8 +97,18 @@ void capture_region(OGL_Device& device, int type, const HT_DCI_Point& upper_left
         image->region = device.extension_entry_points.glNewBufferRegion(GLenum(type));
     }
     // the rectangle's lower-left corner
-    device.extension_entry_points.glReadBufferRegion(image->region, upper_left.x, lower_right.y,
-                                                     width, height);
+    const auto read = [&](GLuint region) {
+        device.extension_entry_points.glReadBufferRegion(region, upper_left.x, lower_right.y, width,
+                                                         height);
+    };
+    read(image->region);
+    if (type == OGL_REGION_DEPTH && wants_eye_passes(device)) {
+        if (!image->right_region)
+            image->right_region = device.extension_entry_points.glNewBufferRegion(GLenum(type));
+        device.select_eye(1);
+        read(image->right_region);
+        device.select_back_buffer();
+    }
     image->width = width;
     image->height = height;
     result->set(image);

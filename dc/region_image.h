@@ -19,6 +19,9 @@ class OGL_Region_Image : public HT_Image_Data {
     HT_Image_Data* copy() const override { return nullptr; }
 
     GLuint region = 0;  // as glNewBufferRegion returned it
+    // a depth region of a stereo picture keeps each eye's depth: region the left eye's, this
+    // the right eye's (0 otherwise)
+    GLuint right_region = 0;
     int region_type;
     // null once the device is destroyed: the region went with its context, and the image is inert
     std::atomic<OGL_Device*> device;
@@ -27,7 +30,8 @@ class OGL_Region_Image : public HT_Image_Data {
 // The region image a record is when it is one of this device's; null otherwise.
 const OGL_Region_Image* region_image_of(const HT_Image_Data* data, const OGL_Device& device);
 
-// Reads the rectangle into result's region image, reusing it when it fits.
+// Reads the rectangle into result's region image, reusing it when it fits; a depth region of a
+// stereo picture reads both eyes' depth.
 void capture_region(OGL_Device& device, int type, const HT_DCI_Point& upper_left,
                     const HT_DCI_Point& lower_right, HT_Shared_Image* result);
 

@@ -76,7 +76,7 @@ void eye_modelview(const HT_Rendition& eye, GLfloat out[16]) {
 }  // namespace
 
 bool wants_stereo(const OGL_Device& device, const HT_Rendition_Data& rendition) {
-    if (!device.stereo_on || device.stereo_pass) return false;
+    if (!device.stereo_on || device.stereo_pass || device.eye_passes) return false;
     const HT_Camera& camera = rendition.window->camera;
     camera.allocate(0);
     return camera.data && camera->projection == 0;

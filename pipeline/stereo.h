@@ -3,6 +3,7 @@
 // perspective view once into each back buffer.
 #pragma once
 
+#include "core/eye_passes.h"
 #include "core/ogl_device.h"
 #include "pipeline/cutting_planes.h"
 
@@ -13,6 +14,21 @@ using OGL_Host_Routine = void (*)(const HT_Renderer_Data*, const HT_Rendition*, 
 // without data gets the single-precision default first). A primitive the host
 // draws from inside a stereo routine is drawn once, for the eye in progress.
 bool wants_stereo(const OGL_Device& device, const HT_Rendition_Data& rendition);
+
+// The action-table entry of every 3D primitive: an orthographic view is the same
+// for both eyes, and in a stereo picture with hidden surfaces it is drawn once per
+// eye, against that eye's depth. Everything else goes to Routine as it is.
+template <class H, OGL_Host_Routine<H> Routine>
+void draw_3d_each_eye(const HT_Renderer_Data* renderer, const HT_Rendition* rendition,
+                      const H* primitive) {
+    OGL_Device& device = *ogl_device(renderer);
+    const HT_Rendition_Data& r = rendition_data(rendition);
+    if (!r.window->hidden_surfaces || !wants_eye_passes(device) || wants_stereo(device, r)) {
+        Routine(renderer, rendition, primitive);
+        return;
+    }
+    draw_each_eye(device, [&] { Routine(renderer, rendition, primitive); });
+}
 
 // Eye renditions for this rendition record; the eye cameras are rebuilt only when
 // the view changed since they were made.

@@ -6,7 +6,7 @@
 namespace {
 
 // Collects the output in the device's scratch buffers, which only grow; reserve
-// makes room for a whole build first, so that each index is a plain store.
+// makes room for a whole plain copy first, so that each index is a plain store.
 struct Strip_Builder {
     OGL_Device& device;
     int index_count = 0;
@@ -30,6 +30,14 @@ struct Strip_Builder {
     }
     void start_strip() { starts[strip_count++] = index_count; }
 };
+
+// The buffer's elements once it has more than `needed` of them; room becomes
+// its capacity.
+inline int32_t* with_room(OGL_Scratch_Buffer& buffer, int needed, int& room) {
+    buffer.at(needed);
+    room = buffer.capacity;
+    return buffer.elements;
+}
 
 // Walks kind 1 (lead 1) or kind 2 (lead 2) lists: begin() before each strip,
 // vertex(index, facet) for each of its vertices, facet 0 for the leading ones.
@@ -81,17 +89,22 @@ void copy_plain(Strip_Builder& out, const int* list, int kind, bool facet_form) 
 
 enum Facing { FACES_AWAY = -1, EDGE_ON = 0, FACES = 1, NO_REFERENCE = 2 };
 
-// triangle_facing's verdict against the threshold, compared in squares so that
-// no square root or division is needed per triangle. A zero vertex normal
-// gives no side to face (a file may carry all-zero normals): NO_REFERENCE.
+// An edge between two points, formed in their precision and then taken as floats.
+struct Edge {
+    float x, y, z;
+};
+
 template <class P>
-inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& reference) {
-    const P& pa = points[a];
-    const P& pb = points[b];
-    const P& pc = points[c];
-    const float ux = float(pb.x - pa.x), uy = float(pb.y - pa.y), uz = float(pb.z - pa.z);
-    const float vx = float(pc.x - pb.x), vy = float(pc.y - pb.y), vz = float(pc.z - pb.z);
-    const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+inline Edge edge(const P& from, const P& to) {
+    return {float(to.x - from.x), float(to.y - from.y), float(to.z - from.z)};
+}
+
+// triangle_facing's verdict against the threshold for the triangle with edges
+// u = b - a and v = c - b, compared in squares so that no square root or
+// division is needed per triangle. A zero vertex normal gives no side to face
+// (a file may carry all-zero normals): NO_REFERENCE.
+inline Facing facing_of(const Edge& u, const Edge& v, const HT_Vector& reference) {
+    const float nx = u.y * v.z - u.z * v.y, ny = u.z * v.x - u.x * v.z, nz = u.x * v.y - u.y * v.x;
     const float dot = nx * reference.x + ny * reference.y + nz * reference.z;
     const float length2 = nx * nx + ny * ny + nz * nz;
     if (dot != dot) return FACES_AWAY;
@@ -101,6 +114,36 @@ inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& r
     return no_reference ? NO_REFERENCE : EDGE_ON;
 }
 
+// Walks a kind-2 list triangle by triangle: begin() before each strip, then
+// triangle(a, b, c, u, v, odd) in list order with the edges u = b - a and
+// v = c - b, odd for the strip's odd triangles. Each edge is formed once: a
+// triangle's second edge is the next one's first.
+template <class P, class Begin, class Triangle>
+void for_each_triangle(const int* list, const P* points, Begin begin, Triangle triangle) {
+    for (;;) {
+        int a = list[0], b = list[1];
+        list += 2;
+        P pb = points[b];
+        Edge u = edge(points[a], pb);
+        begin();
+        for (bool odd = false;; odd = !odd) {
+            const int v = list[0], f = list[1];
+            list += 2;
+            const int c = v < 0 ? ~v : v;
+            const P pc = points[c];
+            const Edge w = edge(pb, pc);
+            triangle(a, b, c, u, w, odd);
+            a = b;
+            b = c;
+            pb = pc;
+            u = w;
+            if (v >= 0) continue;
+            if (f < 0) return;
+            break;
+        }
+    }
+}
+
 // Re-cuts triangle strips so that every triangle, as OpenGL winds it, faces
 // the normal of its middle vertex; edge-on and zero-area triangles go, except
 // that a triangle with a repeated vertex stays in an open strip. A triangle
@@ -108,11 +151,14 @@ inline Facing facing_of(const P* points, int a, int b, int c, const HT_Vector& r
 // output cursor lives in locals: stores through the arrays cannot touch it.
 template <class P>
 void orient_strips(Strip_Builder& out, const int* list, const P* points, const HT_Vector* normals) {
-    int32_t* const indices = out.indices;
-    int32_t* const starts = out.starts;
-    int n = out.index_count, s = out.strip_count;
+    int n = 0, s = 0, index_room = 0, strip_room = 0;
+    int32_t* indices = with_room(out.device.scratch_a, 3, index_room);
+    int32_t* starts = with_room(out.device.scratch_c, 1, strip_room);
     bool open = false, odd = false;
-    auto triangle = [&](int a, int b, int c, bool odd_in_list) {
+    auto triangle = [&](int a, int b, int c, const Edge& u, const Edge& v, bool odd_in_list) {
+        // room for the most one triangle adds: three indices and a strip
+        if (n + 3 >= index_room) indices = with_room(out.device.scratch_a, n + 3, index_room);
+        if (s + 1 >= strip_room) starts = with_room(out.device.scratch_c, s + 1, strip_room);
         // a repeated vertex turns a long strip (it draws nothing): the open strip takes it
         // too, so that it stays one strip
         if (a == b || b == c || a == c) {
@@ -122,7 +168,7 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
             }
             return;
         }
-        int facing = facing_of(points, a, b, c, normals[b]);
+        int facing = facing_of(u, v, normals[b]);
         // without a normal the triangle keeps the winding its own strip gives it
         if (facing == NO_REFERENCE) facing = odd_in_list ? FACES_AWAY : FACES;
         if (open && odd) facing = -facing;
@@ -147,26 +193,10 @@ void orient_strips(Strip_Builder& out, const int* list, const P* points, const H
             open = odd = false;
         }
     };
-    for (;;) {
-        int a = list[0], b = list[1];
-        list += 2;
-        open = odd = false;
-        for (bool odd_in_list = false;; odd_in_list = !odd_in_list) {
-            const int v = list[0], f = list[1];
-            list += 2;
-            const int c = v < 0 ? ~v : v;
-            triangle(a, b, c, odd_in_list);
-            a = b;
-            b = c;
-            if (v >= 0) continue;
-            if (f < 0) {
-                out.index_count = n;
-                out.strip_count = s;
-                return;
-            }
-            break;
-        }
-    }
+    for_each_triangle(
+        list, points, [&] { open = odd = false; }, triangle);
+    out.index_count = n;
+    out.strip_count = s;
 }
 
 template <class T>
@@ -222,12 +252,12 @@ void build_strip_cache(OGL_Device& device, const OGL_Geometry_Handle& geometry, 
 
     Strip_Builder out{device};
     const int* list = record->connectivity;
-    if (list) {
-        // an oriented triangle takes at most three indices, and a strip at least one triangle
-        const int entries = list_length(list, kind);
-        out.reserve(entries + entries / 2 + 3, entries / 2 + 2, facet_form);
-    }
     const bool oriented = kind == OGL_TRIANGLE_STRIPS && !facet_form && record->vertex_normals;
+    // a plain copy keeps the list's vertices and strips; the orientation pass makes room as it goes
+    if (list && !oriented) {
+        const int entries = list_length(list, kind);
+        out.reserve(entries, entries / 2 + 2, facet_form);
+    }
     if (list && oriented) {
         if (record->points_d)
             orient_strips(out, list, record->points_d, record->vertex_normals);

@@ -97,13 +97,6 @@ HT_Rendition model_rendition(const Model_Mesh& mesh, const Model_Camera& camera,
 }
 
 HT_Tristrip model_tristrip(const Model_Mesh& mesh) {
-    HI_Triangle_Mesh in;
-    in.point_count = int(mesh.points.size());
-    in.points = mesh.points.data();
-    in.normals = mesh.normals.data();
-    in.index_count = int(mesh.indices.size());
-    in.indices = mesh.indices.data();
-    in.front = HI_FRONT_COUNTER_CLOCKWISE;
-    in.handedness = HI_RIGHT_HANDED;
-    return HI_Make_Mesh_Tristrip(in);
+    return HI_Make_Mesh_Tristrip(HI_Mesh_Of(mesh.points, mesh.normals, mesh.indices,
+                                            HI_FRONT_COUNTER_CLOCKWISE, HI_RIGHT_HANDED));
 }

@@ -16,6 +16,7 @@ constexpr unsigned restart = ~0u;
 std::vector<unsigned> host_triangles(const HI_Triangle_Mesh& mesh) {
     const bool reverse = mesh.front == HI_FRONT_COUNTER_CLOCKWISE;
     std::vector<unsigned> out;
+    if (mesh.point_count <= 0 || !mesh.points || !mesh.indices) return out;
     out.reserve(size_t(mesh.index_count > 0 ? mesh.index_count : 0));
     const unsigned n = unsigned(mesh.point_count);
     for (int t = 0; t + 2 < mesh.index_count; t += 3) {

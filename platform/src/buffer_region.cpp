@@ -125,6 +125,23 @@ void copy(GLuint from, GLenum from_color, const Box& source, GLuint to, GLenum t
     real.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// Where a region is read from and put back to, in the internal context: the window's framebuffer,
+// or, for depth while the current context draws with the right eye's depth (a depth buffer per
+// eye, eye_depth.cpp), a framebuffer of that depth made for the copy and named in temporary.
+GLuint window_framebuffer(const Window& w, const Source& s, GLuint& temporary) {
+    temporary = 0;
+    const Context* c = current_context();
+    if (s.mask != GL_DEPTH_BUFFER_BIT || !c || !c->right_depth || !w.right_depth_stencil)
+        return w.internal_fbo;
+    real.glGenFramebuffers(1, &temporary);
+    real.glBindFramebuffer(GL_FRAMEBUFFER, temporary);
+    real.glFramebufferRenderbuffer(GL_FRAMEBUFFER, w.depth_stencil_attachment, GL_RENDERBUFFER,
+                                   w.right_depth_stencil);
+    real.glDrawBuffer(GL_NONE);
+    real.glReadBuffer(GL_NONE);
+    return temporary;
+}
+
 // The calling thread's region of that handle with the window it is used on; null when the
 // handle is not one of the current context's or the context has no window.
 Region* current_region(GLuint handle, Window*& window) {
@@ -182,11 +199,13 @@ void APIENTRY emulated_glReadBufferRegion(GLuint region, GLint x, GLint y, GLsiz
         allocate_storage(*r, s, width, height);
     const Box inside = intersect({x, y, x + width, y + height}, {0, 0, w->width, w->height});
     if (inside.empty()) return;
-    GLuint fbo = storage_framebuffer(*r, s);
+    GLuint fbo = storage_framebuffer(*r, s), temporary = 0;
+    const GLuint window = window_framebuffer(*w, s, temporary);
     const bool color = s.mask == GL_COLOR_BUFFER_BIT;
-    copy(w->internal_fbo, color ? s.attachment : GL_NONE, inside, fbo,
+    copy(window, color ? s.attachment : GL_NONE, inside, fbo,
          color ? GL_COLOR_ATTACHMENT0 : GL_NONE, inside.x0 - x, inside.y0 - y, s.mask);
     real.glDeleteFramebuffers(1, &fbo);
+    if (temporary) real.glDeleteFramebuffers(1, &temporary);
 }
 
 // Puts the part (x, y, width, height) of the region, counted from its lower-left corner, back into
@@ -205,11 +224,13 @@ void APIENTRY emulated_glDrawBufferRegion(GLuint region, GLint x, GLint y, GLsiz
     InternalScope scope;
     if (!scope.ok()) return;
     const int dest_bottom = w->height - y_dest - height;
-    GLuint fbo = storage_framebuffer(*r, s);
+    GLuint fbo = storage_framebuffer(*r, s), temporary = 0;
+    const GLuint window = window_framebuffer(*w, s, temporary);
     const bool color = s.mask == GL_COLOR_BUFFER_BIT;
-    copy(fbo, color ? GL_COLOR_ATTACHMENT0 : GL_NONE, part, w->internal_fbo,
-         color ? s.attachment : GL_NONE, x_dest + part.x0 - x, dest_bottom + part.y0 - y, s.mask);
+    copy(fbo, color ? GL_COLOR_ATTACHMENT0 : GL_NONE, part, window, color ? s.attachment : GL_NONE,
+         x_dest + part.x0 - x, dest_bottom + part.y0 - y, s.mask);
     real.glDeleteFramebuffers(1, &fbo);
+    if (temporary) real.glDeleteFramebuffers(1, &temporary);
 }
 
 const OfferedEntryPoint emulated[] = {

@@ -68,6 +68,7 @@ TEST_F(StripStereoTest, EveryLinestripDrawStepIsRepeatedForTheOtherEye) {
         Camera_Setup orthographic;
         orthographic.projection = 1;
         ortho.set_camera(make_camera(orthographic), false);
+        HI_Modify_Window(ortho)->hidden_surfaces = false;
         HI_Draw_3D_Polyline(device, &ortho, &mono_line);
         ogl->left_eye = true;
 
@@ -138,11 +139,13 @@ TEST_F(StripStereoTest, TheHostDrawsEachEyeWithItsRendition) {
     }
 }
 
+// without hidden surfaces; with them it is drawn once per eye
 TEST_F(StripStereoTest, AnOrthographicLinestripIsDrawnOnceIntoBothBackBuffers) {
     HT_Rendition r = HI_Make_Rendition(width, height);
     Camera_Setup orthographic;
     orthographic.projection = 1;
     r.set_camera(make_camera(orthographic), false);
+    HI_Modify_Window(r)->hidden_surfaces = false;
     HI_Modify_Colors(r)->color = green;
     HT_Linestrip linestrip = make_geometry<HT_Linestrip>(line_points);
     zp::Trace trace;

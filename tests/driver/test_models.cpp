@@ -111,15 +111,8 @@ TEST_P(ModelFrameTest, ALetterComesOutUnmirroredAndFrontFacing) {
     const Frame_Case& c = GetParam();
     const bool right = c.handedness == HI_RIGHT_HANDED;
     const Letter f = letter_f(right ? 1.0f : -1.0f, c.front == HI_FRONT_COUNTER_CLOCKWISE);
-    HI_Triangle_Mesh mesh;
-    mesh.point_count = int(f.points.size());
-    mesh.points = f.points.data();
-    mesh.normals = f.normals.data();
-    mesh.index_count = int(f.indices.size());
-    mesh.indices = f.indices.data();
-    mesh.front = c.front;
-    mesh.handedness = c.handedness;
-    const HT_Tristrip tristrip = HI_Make_Mesh_Tristrip(mesh);
+    const HT_Tristrip tristrip =
+        HI_Make_Mesh_Tristrip(HI_Mesh_Of(f.points, f.normals, f.indices, c.front, c.handedness));
     ASSERT_NE(tristrip.data, nullptr);
 
     open_device();

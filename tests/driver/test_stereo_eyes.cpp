@@ -34,6 +34,36 @@ void draw_point_lit_surface(HT_Device_Data* device, const HT_Rendition& base) {
     HI_Draw_3D_Tristrip(device, &r, &t);
 }
 
+// The same orthographic camera in the stereo picture and in the mono ones: the
+// view is the same for both eyes.
+HT_Rendition orthographic(const HT_Rendition& r, HT_RGB32 color) {
+    HT_Rendition out = colored(r, color);
+    Camera_Setup camera;
+    camera.projection = 1;
+    out.set_camera(make_camera(camera), false);
+    return out;
+}
+
+// A card leaning from near on the left to far on the right; the orthographic
+// view's depth puts it in front of the perspective cards.
+void draw_leaning_card(HT_Device_Data* d, const HT_Rendition& r) {
+    draw_polygon(d, r, {{-0.9f, -0.5f, -4}, {0.9f, -0.5f, 4}, {0.9f, 0.5f, 4}, {-0.9f, 0.5f, -4}});
+}
+
+// Window pixels: a block of depth rows at half depth (16 bits), and a row of
+// colours whose depth runs from the nearest to the farthest value (24 bits).
+void draw_depth_rows(HT_Device_Data* d, const HT_Rendition& r) {
+    const std::vector<unsigned short> values(20 * 10, 0x8000);
+    const HT_DCI_Point start{14, 34, 0}, end{33, 25, 0};
+    HI_Draw_DCI_Depth16_Rasters(d, &r, &start, &end, 0, values.data());
+}
+
+void draw_depth_span(HT_Device_Data* d, const HT_Rendition& r) {
+    const std::vector<HT_RGB32> pixels(48, rgb32(0, 200, 255));
+    const HT_DCI_Point start{8, 22, 0}, end{55, 22, (1 << 24) - 1};
+    HI_Draw_DCI_RGB32_Rasters(d, &r, &start, &end, 0, pixels.data());
+}
+
 struct Eye_Case {
     const char* name;
     std::function<void(HT_Device_Data*, const HT_Rendition&)> draw;
@@ -88,6 +118,51 @@ const Eye_Case eye_cases[] = {
          draw_polygon(d, colored(r, green), square(0.3f, 0, 0.3f, 0));
          draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
      }},
+    // an orthographic view is drawn for both eyes at once, but each eye's depth
+    // must hold it and hide it
+    {"perspective_card_then_orthographic_card_over_it",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_leaning_card(d, orthographic(r, blue));
+         draw_polygon(d, colored(r, red), square(-0.2f, 0, 1.5f, 2));
+     }},
+    {"orthographic_card_then_perspective_cards_behind_it",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_leaning_card(d, orthographic(r, blue));
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 4));
+     }},
+    // window pixels with depth reach both eyes' depth
+    {"depth_rows_between_cards",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_depth_rows(d, r);
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
+     }},
+    {"a_depth_span_between_cards",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_depth_span(d, r);
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
+     }},
+    // the rows that follow a span find the window's view loaded: both eyes get them
+    {"a_depth_span_then_colour_rows",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         draw_depth_span(d, r);
+         const std::vector<HT_RGB32> pixels(30 * 4, rgb32(255, 0, 255));
+         const HT_DCI_Point start{20, 12, 0}, end{49, 9, 0};
+         HI_Draw_DCI_RGB32_Rasters(d, &r, &start, &end, 0, pixels.data());
+     }},
+    // a capture in the middle of the picture leaves each eye's depth as it was
+    {"depth_captured_between_cards",
+     [](HT_Device_Data* d, const HT_Rendition& r) {
+         draw_polygon(d, colored(r, green), square(0.3f, 0, 0.5f, 0));
+         const HT_DCI_Point upper_left{0, 47, 0}, lower_right{63, 0, 0};
+         HT_Shared_Image image;
+         HI_Get_Depth_Image(d, &r, &upper_left, &lower_right, HT_IMAGE_FORMAT_DEPTH16, &image);
+         draw_polygon(d, colored(r, red), square(0, 0, 1.5f, 1));
+     }},
     {"cut_by_a_plane",
      [](HT_Device_Data* d, const HT_Rendition& base) {
          // the host cuts away x > 0.2 (z / 4)
@@ -119,31 +194,36 @@ HT_Camera eye_camera(Eye eye) {
 // A stereo window, and on request one whose board gives each eye a depth buffer.
 class StereoBoardTest : public StereoTest {
   protected:
-    void reopen_with_depth_per_eye() {
+    void reopen_with_depth_per_eye() { reopen_board(true, false); }
+
+    // the emulated stereo board, with a depth buffer per eye or one for both, with
+    // buffer regions or without
+    void reopen_board(bool depth_per_eye, bool regions) {
         close_device();
         use_formats({stereo_format()});
         create_device();
         zp::emulate_board_extensions(window, true);
-        zp::set_gl_strings(window, {std::nullopt, std::nullopt, "GL_Vuzadade_stereo_depth"});
+        std::string extensions = regions ? "GL_KTX_buffer_region " : "";
+        if (depth_per_eye) extensions += "GL_Vuzadade_stereo_depth";
+        zp::set_gl_strings(window, {std::nullopt, std::nullopt, extensions});
         establish();
         ASSERT_TRUE(ogl->stereo_on);
-        ASSERT_TRUE(ogl->has_eye_depth);
+        ASSERT_EQ(ogl->has_eye_depth, depth_per_eye);
+        ASSERT_EQ(ogl->has_buffer_region, regions);
         begin_picture();
         picture_open = true;
         clear();
     }
-};
 
-class StereoEyesTest : public StereoBoardTest, public testing::WithParamInterface<Eye_Case> {
-  protected:
     HT_Rendition stereo_view() {
         HT_Rendition r = stereo_rendition(setting);
         r.set_camera(make_camera({}), false);
         return r;
     }
 
-    // the case alone, drawn through the eye's camera on a fresh mono device
-    zp::Image mono_picture(Eye eye) {
+    // a fresh mono device, its picture open and cleared; the rendition looks
+    // through the eye's camera
+    HT_Rendition open_mono(Eye eye) {
         close_device();
         use_formats({});
         open_device();
@@ -152,7 +232,25 @@ class StereoEyesTest : public StereoBoardTest, public testing::WithParamInterfac
         clear();
         HT_Rendition r = HI_Make_Rendition(width, height);
         r.set_camera(eye_camera(eye), false);
-        GetParam().draw(device, r);
+        return r;
+    }
+
+    // the whole window's depth, as a 16-bit capture reads it
+    std::vector<unsigned char> depth_capture(const HT_Rendition& r) {
+        const HT_DCI_Point upper_left{0, height - 1, 0}, lower_right{width - 1, 0, 0};
+        HT_Shared_Image image;
+        HI_Get_Depth_Image(device, &r, &upper_left, &lower_right, HT_IMAGE_FORMAT_DEPTH16, &image);
+        if (!image.data) return {};
+        const unsigned char* rows = image->rows[0];
+        return {rows, rows + size_t(image->row_bytes) * size_t(image->height)};
+    }
+};
+
+class StereoEyesTest : public StereoBoardTest, public testing::WithParamInterface<Eye_Case> {
+  protected:
+    // the case alone, drawn through the eye's camera on a fresh mono device
+    zp::Image mono_picture(Eye eye) {
+        GetParam().draw(device, open_mono(eye));
         finish_picture();
         return front;
     }
@@ -195,6 +293,78 @@ INSTANTIATE_TEST_SUITE_P(Stereo, StereoEyesTest, testing::ValuesIn(eye_cases),
 }  // namespace
 
 namespace {
+
+// A depth capture of a stereo picture reads the left eye's depth on both boards,
+// whichever eye drew last.
+TEST_F(StereoBoardTest, ADepthCaptureReadsTheLeftEyesDepth) {
+    const auto draw = [this](const HT_Rendition& r) {
+        draw_polygon(device, colored(r, green), square(0.3f, 0, 0.5f, 0));
+        draw_polygon(device, colored(r, red), square(0, 0, 1.5f, 4));
+        draw_polygon(device, colored(r, blue), square(-0.5f, 0.3f, 0.3f, 2));
+    };
+    std::vector<unsigned char> stereo[2];
+    for (int board = 0; board < 2; ++board) {
+        if (board == 1) reopen_with_depth_per_eye();
+        const HT_Rendition r = stereo_view();
+        draw(r);
+        ASSERT_FALSE(ogl->left_eye) << "the right eye drew last";
+        stereo[board] = depth_capture(r);
+        next_picture();
+    }
+    const HT_Rendition right = open_mono(Eye::right);
+    draw(right);
+    const std::vector<unsigned char> right_depth = depth_capture(right);
+    const HT_Rendition left = open_mono(Eye::left);
+    draw(left);
+    const std::vector<unsigned char> left_depth = depth_capture(left);
+    ASSERT_FALSE(left_depth.empty());
+    ASSERT_NE(left_depth, right_depth) << "the eyes see the cards in different places";
+    EXPECT_TRUE(stereo[0] == left_depth) << "one depth buffer for both eyes";
+    EXPECT_TRUE(stereo[1] == left_depth) << "a depth buffer per eye";
+}
+
+// A depth region captured in a stereo picture and put back after a depth clear
+// gives each eye its own depth again: a far card drawn then is hidden in each eye
+// where that eye's near cards are, as in the mono picture without the round trip.
+TEST_F(StereoBoardTest, ADepthRegionPutBackGivesEachEyeItsOwnDepth) {
+    const auto near_cards = [this](const HT_Rendition& r) {
+        draw_polygon(device, colored(r, green), square(0.3f, 0, 0.5f, 0));
+        draw_polygon(device, colored(r, blue), square(-0.5f, 0.3f, 0.3f, 2));
+    };
+    const auto far_card = [this](const HT_Rendition& r) {
+        draw_polygon(device, colored(r, red), square(0, 0, 1.5f, 4));
+    };
+    const HT_DCI_Point upper_left{0, height - 1, 0}, lower_right{width - 1, 0, 0};
+    zp::Image eyes[2][2];  // board, eye
+    for (int board = 0; board < 2; ++board) {
+        SCOPED_TRACE(board ? "a depth buffer per eye" : "one depth buffer for both eyes");
+        reopen_board(board == 1, true);
+        const HT_Rendition r = stereo_view();
+        near_cards(r);
+        HT_Shared_Image depth;
+        HI_Get_Depth_Image(device, &r, &upper_left, &lower_right, HT_IMAGE_FORMAT_REGION, &depth);
+        ASSERT_NE(depth.data, nullptr);
+        HI_Clear_Depth(device, &r);
+        HI_Draw_DCI_Image(device, &r, &upper_left, &depth);
+        far_card(r);
+        finish_stereo_picture();
+        eyes[board][0] = left_image;
+        eyes[board][1] = right_image;
+    }
+    for (Eye eye : {Eye::left, Eye::right}) {
+        SCOPED_TRACE(eye_name(eye));
+        const HT_Rendition r = open_mono(eye);
+        near_cards(r);
+        far_card(r);
+        finish_picture();
+        const zp::Image mono = front;
+        for (int board = 0; board < 2; ++board) {
+            SCOPED_TRACE(board ? "a depth buffer per eye" : "one depth buffer for both eyes");
+            front = eyes[board][eye == Eye::left ? 0 : 1];
+            EXPECT_TRUE(front_matches(mono));
+        }
+    }
+}
 
 // After the first primitive has loaded everything, each eye switch of the next
 // one in the same view sends what lives in the eye's space and nothing else:

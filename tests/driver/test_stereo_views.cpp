@@ -212,11 +212,13 @@ TEST_F(StereoTest, EachPrimitiveDrawsBothEyesAndTheNextStartsOnTheEyeItEndedOn) 
     }
 }
 
+// Without hidden surfaces an orthographic view costs nothing extra in stereo.
 TEST_F(StereoTest, OrthographicViewsDrawOnceIntoBothBackBuffers) {
     HT_Rendition ortho = stereo_rendition({5, 0.5f});
     Camera_Setup orthographic;
     orthographic.projection = 1;
     ortho.set_camera(make_camera(orthographic), false);
+    HI_Modify_Window(ortho)->hidden_surfaces = false;
     const HT_Polygon polygon = make_geometry<HT_Polygon>(far_square(0.4f, 0));
     {
         zp::Trace trace;
@@ -243,6 +245,43 @@ TEST_F(StereoTest, OrthographicViewsDrawOnceIntoBothBackBuffers) {
         EXPECT_EQ(count_text(trace, "glDrawBuffer(GL_BACK)"), expected);
         EXPECT_EQ(trace.count("glDrawBuffer"), expected);
     }
+}
+
+// With hidden surfaces each eye's depth must hold and hide an orthographic view:
+// it is drawn once per eye, the eye whose depth the board holds first, and ends
+// with the other eye current, as a stereo primitive does. On the one-depth-buffer board the
+// second eye costs one exchange of depth; with a depth buffer per eye none.
+TEST_F(StereoTest, OrthographicViewsWithHiddenSurfacesDrawOncePerEye) {
+    HT_Rendition ortho = stereo_rendition({5, 0.5f});
+    Camera_Setup orthographic;
+    orthographic.projection = 1;
+    ortho.set_camera(make_camera(orthographic), false);
+    const HT_Polygon polygon = make_geometry<HT_Polygon>(far_square(0.4f, 0));
+    for (const char* first : {"GL_BACK_LEFT", "GL_BACK_RIGHT"}) {
+        SCOPED_TRACE(first);
+        const bool left_first = first == std::string("GL_BACK_LEFT");
+        ASSERT_EQ(ogl->depth_eye, left_first ? 0 : 1);
+        zp::Trace trace;
+        HI_Draw_3D_Polygon(device, &ortho, &polygon);
+        const std::vector<zp::GLCall> buffers = trace.named("glDrawBuffer");
+        ASSERT_EQ(buffers.size(), 3u);
+        EXPECT_EQ(buffers[0].args[0], first);
+        EXPECT_EQ(buffers[1].args[0], left_first ? "GL_BACK_RIGHT" : "GL_BACK_LEFT");
+        EXPECT_EQ(buffers[2].args[0], "GL_BACK") << "for the actions that follow";
+        EXPECT_EQ(trace.count("glDrawArrays"), 2u);
+        EXPECT_EQ(trace.count("glReadPixels"), 1u) << "one exchange of depth";
+        EXPECT_EQ(trace.count("glDrawPixels"), 1u);
+        EXPECT_EQ(ogl->left_eye, !left_first) << "the other eye is current, its depth held";
+        EXPECT_EQ(ogl->depth_eye, left_first ? 1 : 0);
+        EXPECT_TRUE(ogl->back_buffer_selected);
+        EXPECT_FALSE(ogl->eye_passes);
+    }
+    EXPECT_EQ(ogl->stereo_key, 0) << "no eye renditions";
+    finish_stereo_picture();
+    const Pixel_Box left = lit_box(left_image), right = lit_box(right_image);
+    EXPECT_FALSE(left.empty());
+    EXPECT_EQ(left.left, right.left);
+    EXPECT_EQ(left.right, right.right);
 }
 
 TEST_F(StereoTest, CasesOpenGLCannotDrawReachTheHostOncePerEyeWithTheEyeRenditions) {

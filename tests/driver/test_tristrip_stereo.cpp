@@ -112,11 +112,14 @@ TEST_F(TristripStereoTest, EveryDrawingStepRunsForOneEyeThenTheOther) {
     }
 }
 
+// Without hidden surfaces nothing but the draw is sent (with them, see
+// StereoTest.OrthographicViewsWithHiddenSurfacesDrawOncePerEye).
 TEST_F(TristripStereoTest, AnOrthographicCameraDrawsOnceToBothBackBuffers) {
     Camera_Setup camera;
     camera.projection = 1;
     camera.field_width = camera.field_height = 4;
     HT_Rendition r = view_rendition(width, height, camera, {0, width, 0, height});
+    HI_Modify_Window(r)->hidden_surfaces = false;
     const HT_Tristrip t = make_tristrip(strip_points);
     zp::Trace trace;
     HI_Draw_3D_Tristrip(device, &r, &t);

@@ -91,15 +91,8 @@ class MeshStripsTest : public ::testing::TestWithParam<Frame_Case> {};
 TEST_P(MeshStripsTest, EveryTriangleOnceWithItsFrontClockwiseInTheHostFrame) {
     const Frame_Case& c = GetParam();
     const Grid g = grid(24);
-    HI_Triangle_Mesh mesh;
-    mesh.point_count = int(g.points.size());
-    mesh.points = g.points.data();
-    mesh.normals = g.normals.data();
-    mesh.index_count = int(g.indices.size());
-    mesh.indices = g.indices.data();
-    mesh.front = c.front;
-    mesh.handedness = c.handedness;
-    const HT_Tristrip t = HI_Make_Mesh_Tristrip(mesh);
+    const HT_Tristrip t =
+        HI_Make_Mesh_Tristrip(HI_Mesh_Of(g.points, g.normals, g.indices, c.front, c.handedness));
     ASSERT_NE(t.data, nullptr);
     EXPECT_FALSE(t->natural);
     ASSERT_EQ(t->point_count, int(g.points.size()));
@@ -149,6 +142,9 @@ TEST(MeshStrips, IndicesOutsideThePointsAndAPartialTriangleAreLeftOut) {
 
     mesh.index_count = 3;
     EXPECT_EQ(HI_Make_Mesh_Tristrip(mesh).data, nullptr) << "no triangle names only points";
+    mesh.index_count = int(indices.size());
+    mesh.point_count = -1;
+    EXPECT_EQ(HI_Make_Mesh_Tristrip(mesh).data, nullptr) << "a negative point count";
 }
 
 }  // namespace

@@ -152,6 +152,44 @@ TEST_F(RecordingCalls, ReturnWhatTheTestConfiguredAndZeroOtherwise) {
     EXPECT_EQ(wglGetProcAddress("glValidBackBufferHint"), nullptr) << "reset withdraws the offer";
 }
 
+// An extension Mesa implements itself comes from the board's own list, or from an override
+// that names it; the entry point is traced and draws.
+TEST(WglGetProcAddress, OffersTheMultiDrawOfTheListedBoard) {
+    GLWindow w(W, H, 2);
+    ASSERT_TRUE(w.ok());
+    using Multi_Draw = void(APIENTRY*)(GLenum, const GLsizei*, GLenum, const void* const*, GLsizei);
+    const auto multi_draw =
+        zeva_function_cast<Multi_Draw>(wglGetProcAddress("glMultiDrawElementsEXT"));
+    ASSERT_NE(multi_draw, nullptr) << "Mesa lists GL_EXT_multi_draw_arrays";
+
+    // two strips, one over each half of the window
+    const GLfloat points[] = {-1, -1, 0, -1, -1, 1, 0, 1, 0, -1, 1, -1, 0, 1, 1, 1};
+    const GLuint left[] = {0, 1, 2, 3}, right[] = {4, 5, 6, 7};
+    const GLsizei counts[] = {4, 4};
+    const void* const starts[] = {left, right};
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, points);
+    zp::Trace trace;
+    multi_draw(GL_TRIANGLE_STRIP, counts, GL_UNSIGNED_INT, starts, 2);
+    EXPECT_EQ(trace.texts(), (std::vector<std::string>{
+                                 "glMultiDrawElementsEXT(GL_TRIANGLE_STRIP, ptr, GL_UNSIGNED_INT, "
+                                 "ptr, 2)"}));
+    glFinish();
+    glReadBuffer(GL_BACK);
+    GLubyte pixels[W * H * 4];
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    for (int i = 0; i < W * H; ++i) EXPECT_EQ(pixels[4 * i], 255) << "pixel " << i;
+
+    zp::set_gl_strings(w.window(), {std::nullopt, std::nullopt, "GL_EXT_bgra"});
+    EXPECT_EQ(wglGetProcAddress("glMultiDrawElementsEXT"), nullptr) << "a board without it";
+    zp::set_gl_strings(w.window(), {std::nullopt, std::nullopt, "GL_EXT_multi_draw_arrays"});
+    EXPECT_NE(wglGetProcAddress("glMultiDrawElementsEXT"), nullptr);
+    zp::reset_for_tests();
+}
+
 TEST(WglGetProcAddress, OffersNothingElse) {
     GLWindow w(W, H, 2);
     ASSERT_TRUE(w.ok());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "reviv/geometry.h"
 
@@ -22,6 +23,22 @@ struct HI_Triangle_Mesh {
     HI_Winding front = HI_FRONT_COUNTER_CLOCKWISE;
     HI_Handedness handedness = HI_RIGHT_HANDED;
 };
+
+// A mesh over the arrays of a program's own vectors; no normals when normals is empty.
+inline HI_Triangle_Mesh HI_Mesh_Of(const std::vector<HT_Point>& points,
+                                   const std::vector<HT_Vector>& normals,
+                                   const std::vector<uint32_t>& indices, HI_Winding front,
+                                   HI_Handedness handedness) {
+    HI_Triangle_Mesh mesh;
+    mesh.point_count = int(points.size());
+    mesh.points = points.data();
+    mesh.normals = normals.empty() ? nullptr : normals.data();
+    mesh.index_count = int(indices.size());
+    mesh.indices = indices.data();
+    mesh.front = front;
+    mesh.handedness = handedness;
+    return mesh;
+}
 
 // The mesh as one tristrip in the host's frame, fronts wound clockwise as the host's views
 // want them: the triangles reordered for the vertex cache, the points (and normals) for the
