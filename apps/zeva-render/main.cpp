@@ -119,6 +119,8 @@ void announce_large(const Render_Options& o, bool stereo) {
                  o.width, o.height, pixels * 32 / (1024 * 1024));
 }
 
+}  // namespace
+
 std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
     std::vector<PIXELFORMATDESCRIPTOR> formats;
     for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
@@ -132,6 +134,8 @@ zp::Image picture_of(HWND window, bool stereo) {
     if (!stereo) return left;
     return side_by_side(left, zp::read_color(window, zp::Buffer::front_right));
 }
+
+namespace {
 
 // The pixels where a later picture differs from the first; reports the first one.
 size_t count_differences(const zp::Image& first, const zp::Image& later, int picture) {

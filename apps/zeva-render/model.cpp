@@ -19,7 +19,7 @@
 
 namespace {
 
-// the left eye in red, the right one in green and blue
+// the left eye's red, the right eye's green and blue
 zp::Image anaglyph_of(const zp::Image& both) {
     zp::Image out;
     out.width = both.width / 2;
@@ -30,14 +30,19 @@ zp::Image anaglyph_of(const zp::Image& both) {
             const uint8_t* l = &both.rgba[(size_t(y) * both.width + x) * 4];
             const uint8_t* r = l + size_t(out.width) * 4;
             uint8_t* o = &out.rgba[(size_t(y) * out.width + x) * 4];
-            const auto grey = [](const uint8_t* p) {
-                return uint8_t((299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000);
-            };
-            o[0] = grey(l);
-            o[1] = o[2] = grey(r);
+            o[0] = l[0];
+            o[1] = r[1];
+            o[2] = r[2];
             o[3] = 255;
         }
     return out;
+}
+
+void request_stereo(HT_Device_Data& device) {
+    HT_Option* option = device.options.find("Stereo Requested");
+    if (!option) return;
+    HT_Option_Value* value = HT_Modify(option->value);
+    if (value) *static_cast<bool*>(value->data) = true;
 }
 
 struct Model_Window {
@@ -46,48 +51,54 @@ struct Model_Window {
     HDC dc = nullptr;
 };
 
-bool open_model_window(const Render_Options& o, Model_Window& w) {
-    w.device = HI_Load_Device(driver_path().c_str());
-    if (!w.device) {
-        std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
-        return false;
-    }
-    w.window = zp::create_window(o.width, o.height);
-    w.dc = GetDC(w.window);
-    HI_Attach_Window(w.device, w.window, w.dc, o.width, o.height);
-    w.device->establish();
-    return true;
-}
-
 void close_model_window(Model_Window& w) {
     HI_Destroy_Device(w.device);
     ReleaseDC(w.window, w.dc);
     zp::destroy_window(w.window);
 }
 
-// One picture of the model with the camera turned by turn radians, moved sideways by eye
-// (a fraction of the eye distance) for one eye of a stereo pair.
-zp::Image draw_model(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
-                     const HT_Tristrip& tristrip, float turn, float eye) {
-    const Model_Camera camera = eye_camera(model_camera(mesh, turn), eye);
-    HT_Rendition r = model_rendition(mesh, camera, o.width, o.height);
+// the pixel format the driver chose for the window is a stereo one
+bool draws_in_stereo(HDC dc) {
+    PIXELFORMATDESCRIPTOR format{};
+    const int chosen = GetPixelFormat(dc);
+    return chosen > 0 && DescribePixelFormat(dc, chosen, sizeof format, &format) &&
+           (format.dwFlags & PFD_STEREO);
+}
+
+// With --stereo a window of a stereo format, and the driver asked for stereo.
+bool open_model_window(const Render_Options& o, Model_Window& w) {
+    w.device = HI_Load_Device(driver_path().c_str());
+    if (!w.device) {
+        std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
+        return false;
+    }
+    w.window = o.stereo ? zp::create_window(o.width, o.height, stereo_formats())
+                        : zp::create_window(o.width, o.height);
+    w.dc = GetDC(w.window);
+    HI_Attach_Window(w.device, w.window, w.dc, o.width, o.height);
+    if (o.stereo) request_stereo(*w.device);
+    w.device->establish();
+    if (o.stereo && !draws_in_stereo(w.dc)) {
+        std::fprintf(stderr, "zeva-render: --stereo: the board offers no stereo pixel format\n");
+        close_model_window(w);
+        return false;
+    }
+    return true;
+}
+
+// One picture of the model with the camera turned by turn radians; in a stereo window the
+// driver draws it once for each eye, and both eyes come back side by side.
+zp::Image draw_view(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
+                    const HT_Tristrip& tristrip, float turn) {
+    HT_Rendition r = model_rendition(mesh, model_camera(mesh, turn), o.width, o.height);
+    if (o.stereo) set_model_stereo(r);
     w.device->begin_picture(nullptr);
     Scene_Context context{w.device, o.width, o.height};
     clear_background(context, rgb(28, 30, 38));
     HI_Draw_3D_Tristrip(w.device, &r, &tristrip);
     w.device->end_picture();
     w.device->update(HT_Int_Rectangle{0, o.width - 1, 0, o.height - 1});
-    return zp::read_color(w.window);
-}
-
-// A mono picture, or both eyes. Each eye is a picture of its own: a window's one depth
-// buffer cannot serve two eyes drawn primitive by primitive.
-zp::Image draw_view(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
-                    const HT_Tristrip& tristrip, float turn) {
-    if (!o.stereo) return draw_model(w, o, mesh, tristrip, turn, 0);
-    const float half = 0.015f;
-    const zp::Image left = draw_model(w, o, mesh, tristrip, turn, -half);
-    return side_by_side(left, draw_model(w, o, mesh, tristrip, turn, half));
+    return picture_of(w.window, o.stereo);
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

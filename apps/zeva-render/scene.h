@@ -31,6 +31,10 @@ struct Scene_Registration {
 // left one on the left; an empty right one stays black).
 std::string driver_path();
 zp::Image side_by_side(const zp::Image& left, const zp::Image& right);
+// The board's stereo formats, and the presented picture of a window (of a stereo one, the left
+// eye and the right one beside it).
+std::vector<PIXELFORMATDESCRIPTOR> stereo_formats();
+zp::Image picture_of(HWND window, bool stereo);
 
 // What the scenes share: colours, styles, one geometry handle per call, a background.
 constexpr HT_RGB32 rgb(unsigned r, unsigned g, unsigned b, unsigned a = 255) {
