@@ -1,6 +1,7 @@
 // zeva-render --model FILE [--out FILE.png] [--width W --height H] [--frames N] [--stereo]
 // [--anaglyph]: a model file through the host and the driver to a PNG; with --frames the
-// camera turns once around the model and the rates are printed. The options are read and
+// camera turns once around the model and the rates are printed; with --stereo the driver draws
+// each picture once in a stereo window and both eyes are read back. The options are read and
 // checked with the scenes' (options.cpp).
 #include "model.h"
 
