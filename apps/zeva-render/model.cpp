@@ -5,8 +5,6 @@
 // checked with the scenes' (options.cpp).
 #include "model.h"
 
-#include <zeva_platform.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,13 +14,14 @@
 
 #include "model_view.h"
 #include "options.h"
+#include "render_target.h"
 #include "scene.h"
 
 namespace {
 
 // the left eye's red, the right eye's green and blue
-zp::Image anaglyph_of(const zp::Image& both) {
-    zp::Image out;
+Picture anaglyph_of(const Picture& both) {
+    Picture out;
     out.width = both.width / 2;
     out.height = both.height;
     out.rgba.resize(size_t(out.width) * out.height * 4);
@@ -48,14 +47,12 @@ void request_stereo(HT_Device_Data& device) {
 
 struct Model_Window {
     HT_Device_Data* device = nullptr;
-    HWND window = nullptr;
-    HDC dc = nullptr;
+    Render_Target* target = nullptr;
 };
 
 void close_model_window(Model_Window& w) {
     HI_Destroy_Device(w.device);
-    ReleaseDC(w.window, w.dc);
-    zp::destroy_window(w.window);
+    close_target(w.target);
 }
 
 // the pixel format the driver chose for the window is a stereo one
@@ -73,13 +70,11 @@ bool open_model_window(const Render_Options& o, Model_Window& w) {
         std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
         return false;
     }
-    w.window = o.stereo ? zp::create_window(o.width, o.height, stereo_formats())
-                        : zp::create_window(o.width, o.height);
-    w.dc = GetDC(w.window);
-    HI_Attach_Window(w.device, w.window, w.dc, o.width, o.height);
+    w.target = open_target(o.width, o.height, o.stereo);
+    HI_Attach_Window(w.device, target_window(w.target), target_dc(w.target), o.width, o.height);
     if (o.stereo) request_stereo(*w.device);
     w.device->establish();
-    if (o.stereo && !draws_in_stereo(w.dc)) {
+    if (o.stereo && !draws_in_stereo(target_dc(w.target))) {
         std::fprintf(stderr, "zeva-render: --stereo: the board offers no stereo pixel format\n");
         close_model_window(w);
         return false;
@@ -89,8 +84,8 @@ bool open_model_window(const Render_Options& o, Model_Window& w) {
 
 // One picture of the model with the camera turned by turn radians; in a stereo window the
 // driver draws it once for each eye, and both eyes come back side by side.
-zp::Image draw_view(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
-                    const HT_Tristrip& tristrip, float turn) {
+Picture draw_view(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
+                  const HT_Tristrip& tristrip, float turn) {
     HT_Rendition r = model_rendition(mesh, model_camera(mesh, turn), o.width, o.height);
     if (o.stereo) set_model_stereo(r);
     w.device->begin_picture(nullptr);
@@ -99,7 +94,7 @@ zp::Image draw_view(const Model_Window& w, const Render_Options& o, const Model_
     HI_Draw_3D_Tristrip(w.device, &r, &tristrip);
     w.device->end_picture();
     w.device->update(HT_Int_Rectangle{0, o.width - 1, 0, o.height - 1});
-    return picture_of(w.window, o.stereo);
+    return read_picture(w.target);
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -107,13 +102,13 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // The first picture is kept for the file; the others turn the camera once around.
-zp::Image draw_frames(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
-                      const HT_Tristrip& tristrip) {
-    zp::Image first;
+Picture draw_frames(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
+                    const HT_Tristrip& tristrip) {
+    Picture first;
     const auto start = std::chrono::steady_clock::now();
     double reported = 0;
     for (int f = 0; f < o.frames; ++f) {
-        zp::Image picture = draw_view(w, o, mesh, tristrip, float(2 * M_PI * f / o.frames));
+        Picture picture = draw_view(w, o, mesh, tristrip, float(2 * M_PI * f / o.frames));
         if (f == 0) first = std::move(picture);
         const double t = seconds_since(start);
         if (o.frames > 1 && t - reported >= 1.0) {
@@ -157,10 +152,10 @@ int run_model_job(const Render_Options& o) {
 
     Model_Window w;
     if (!open_model_window(o, w)) return 1;
-    zp::Image picture = draw_frames(w, o, mesh, tristrip);
+    Picture picture = draw_frames(w, o, mesh, tristrip);
     close_model_window(w);
     if (o.anaglyph) picture = anaglyph_of(picture);
-    if (!zp::write_png(picture, o.out)) {
+    if (!write_picture(picture, o.out)) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", o.out.c_str());
         return 1;
     }
