@@ -1,7 +1,7 @@
 // The library's one export, and what happens when the process loads it.
 #include "core/ogl_device.h"
 
-extern "C" __attribute__((visibility("default"))) HT_Device_Data* HD_Device() {
+HD_DRIVER_EXPORT HT_Device_Data* HD_Device() {
     // the host's allocator yields null instead of throwing, and then nothing runs
     return new OGL_Device;
 }

@@ -24,4 +24,6 @@ constexpr int viv_string_result = 5100;
 struct Viv_Result {
     const char* string_value;
 };
-extern "C" typedef int (*Viv_Get_Var)(const char* name, Viv_Result* result);
+// ViroVIV exports it as a plain C function: the C calling convention (cdecl, WINAPIV), the caller
+// removing the arguments. On 32-bit Windows a stdcall pointer would unbalance the stack.
+extern "C" typedef int(WINAPIV* Viv_Get_Var)(const char* name, Viv_Result* result);

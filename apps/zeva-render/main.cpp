@@ -1,6 +1,4 @@
 // zeva-render: renders a scene through the host and the driver to a PNG.
-#include <zeva_platform.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <unistd.h>
 
 #include "options.h"
+#include "render_target.h"
 #include "scene.h"
 #ifdef ZEVA_MODELS
 #include "model.h"
@@ -21,15 +20,6 @@ std::vector<Scene>& registry() {
     return scenes;
 }
 
-std::string program_directory() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n <= 0) return "";
-    self[n] = '\0';
-    const std::string path(self);
-    return path.substr(0, path.rfind('/') + 1);
-}
-
 }  // namespace
 
 // the driver beside the program in the build tree, under lib/zeva/ when installed
@@ -38,35 +28,6 @@ std::string driver_path() {
     const std::string beside = here + "ZEVA.hdi";
     if (access(beside.c_str(), R_OK) == 0) return beside;
     return here + ZEVA_INSTALLED_DRIVER;
-}
-
-namespace {
-
-// a board that lists the extensions the platform emulates with real effect on pixels
-void offer_emulated_board(HWND window) {
-    zp::set_gl_strings(window, {std::nullopt, std::nullopt,
-                                std::string("GL_EXT_bgra GL_KTX_buffer_region "
-                                            "GL_Vuzadade_facet_normal GL_Vuzadade_facet_arrays "
-                                            "GL_Vuzadade_stereo_depth")});
-    zp::emulate_board_extensions(window, true);
-}
-
-}  // namespace
-
-zp::Image side_by_side(const zp::Image& left, const zp::Image& right) {
-    zp::Image both;
-    both.width = 2 * left.width;
-    both.height = left.height;
-    both.rgba.resize(size_t(both.width) * both.height * 4);
-    const size_t row = size_t(left.width) * 4;
-    for (int y = 0; y < left.height; ++y) {
-        std::copy_n(left.rgba.begin() + ptrdiff_t(y * row), row,
-                    both.rgba.begin() + ptrdiff_t(2 * y * row));
-        if (!right.rgba.empty())
-            std::copy_n(right.rgba.begin() + ptrdiff_t(y * row), row,
-                        both.rgba.begin() + ptrdiff_t((2 * y + 1) * row));
-    }
-    return both;
 }
 
 namespace {
@@ -119,22 +80,8 @@ void announce_large(const Render_Options& o, bool stereo) {
                  o.width, o.height, pixels * 32 / (1024 * 1024));
 }
 
-std::vector<PIXELFORMATDESCRIPTOR> stereo_formats() {
-    std::vector<PIXELFORMATDESCRIPTOR> formats;
-    for (const PIXELFORMATDESCRIPTOR& f : zp::default_pixel_formats())
-        if (f.dwFlags & PFD_STEREO) formats.push_back(f);
-    return formats;
-}
-
-// the presented picture; for a stereo window the left eye, then the right one beside it
-zp::Image picture_of(HWND window, bool stereo) {
-    const zp::Image left = zp::read_color(window);
-    if (!stereo) return left;
-    return side_by_side(left, zp::read_color(window, zp::Buffer::front_right));
-}
-
 // The pixels where a later picture differs from the first; reports the first one.
-size_t count_differences(const zp::Image& first, const zp::Image& later, int picture) {
+size_t count_differences(const Picture& first, const Picture& later, int picture) {
     size_t differing = 0;
     for (int y = 0; y < first.height; ++y) {
         for (int x = 0; x < first.width; ++x) {
@@ -152,16 +99,17 @@ size_t count_differences(const zp::Image& first, const zp::Image& later, int pic
 
 // Draws the scene's picture `pictures` times on one device; the first is returned
 // and every later one must equal it.
-bool draw_pictures(const Scene& scene, HT_Device_Data* device, HWND window, int width, int height,
-                   int pictures, zp::Image& first) {
+bool draw_pictures(const Scene& scene, HT_Device_Data* device, Render_Target* target, int width,
+                   int height, int pictures, Picture& first) {
     Scene_Context context{device, width, height};
     bool same = true;
     for (int k = 1; k <= pictures; ++k) {
         device->begin_picture(nullptr);
         scene.draw(context);
+        picture_drawn(target);
         device->end_picture();
         device->update(HT_Int_Rectangle{0, width - 1, 0, height - 1});
-        const zp::Image picture = picture_of(window, scene.stereo);
+        const Picture picture = read_picture(target);
         if (k == 1) {
             first = picture;
             continue;
@@ -199,26 +147,28 @@ int render(const Scene& scene, const Render_Options& o) {
     progress.begin("establishing a " + std::to_string(o.width) + "x" + std::to_string(o.height) +
                    (scene.stereo ? " stereo" : "") + " window" +
                    (o.emulated_board ? " on the emulated board" : ""));
-    HWND window = scene.stereo ? zp::create_window(o.width, o.height, stereo_formats())
-                               : zp::create_window(o.width, o.height);
-    if (o.emulated_board) offer_emulated_board(window);
-    HDC dc = GetDC(window);
-    HI_Attach_Window(device, window, dc, o.width, o.height);
+    Render_Target* target = open_target(o.width, o.height, scene.stereo);
+    if (!target) {
+        std::fprintf(stderr, "zeva-render: cannot open a %dx%d window\n", o.width, o.height);
+        HI_Destroy_Device(device);
+        return 1;
+    }
+    if (o.emulated_board) offer_emulated_board(target);
+    HI_Attach_Window(device, target_window(target), target_dc(target), o.width, o.height);
     device->establish();
     progress.end();
 
     progress.begin("drawing scene " + scene.name +
                    (o.repeat > 1 ? " " + std::to_string(o.repeat) + " times" : ""));
-    zp::Image first;
-    const bool same = draw_pictures(scene, device, window, o.width, o.height, o.repeat, first);
+    Picture first;
+    const bool same = draw_pictures(scene, device, target, o.width, o.height, o.repeat, first);
     progress.end();
 
     progress.begin("writing " + o.out);
-    const bool written = zp::write_png(first, o.out);
+    const bool written = write_picture(first, o.out);
     progress.end();
     HI_Destroy_Device(device);
-    ReleaseDC(window, dc);
-    zp::destroy_window(window);
+    close_target(target);
     if (!written) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", o.out.c_str());
         return 1;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <reviv/reviv.h>
+#ifndef _WIN32
 #include <zeva_platform.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -30,7 +32,9 @@ struct Scene_Registration {
 // What main.cpp gives every job: where the driver is, two eyes' pictures side by side (the
 // left one on the left; an empty right one stays black).
 std::string driver_path();
+#ifndef _WIN32
 zp::Image side_by_side(const zp::Image& left, const zp::Image& right);
+#endif
 
 // What the scenes share: colours, styles, one geometry handle per call, a background.
 constexpr HT_RGB32 rgb(unsigned r, unsigned g, unsigned b, unsigned a = 255) {

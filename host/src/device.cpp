@@ -1,7 +1,36 @@
 // The host part of a device and the loader of driver libraries.
 #include "reviv/device.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
+
+namespace {
+
+// The system's loader: LoadLibraryA and GetProcAddress on Windows, dlopen and dlsym elsewhere.
+#ifdef _WIN32
+void* open_library(const char* path) {
+    return LoadLibraryA(path);
+}
+void* library_entry(void* library, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+void close_library(void* library) {
+    FreeLibrary(static_cast<HMODULE>(library));
+}
+#else
+void* open_library(const char* path) {
+    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+void* library_entry(void* library, const char* name) {
+    return dlsym(library, name);
+}
+void close_library(void* library) {
+    dlclose(library);
+}
+#endif
+
+}  // namespace
 
 HT_Renderer_Data::HT_Renderer_Data() {
     for (HT_Action_Slot& slot : actions) slot = {nullptr, nullptr, 0};
@@ -105,11 +134,11 @@ HT_Option_Table* HT_Device_Data::option_table() {
 
 HT_Device_Data* HI_Load_Device(const char* path) {
     if (!path) return nullptr;
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    void* library = open_library(path);
     if (!library) return nullptr;
-    void* entry = dlsym(library, "HD_Device");
+    void* entry = library_entry(library, "HD_Device");
     if (!entry) {
-        dlclose(library);
+        close_library(library);
         return nullptr;
     }
     return reinterpret_cast<HT_Device_Entry>(entry)();

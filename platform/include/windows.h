@@ -18,6 +18,9 @@
 #ifndef WINAPI
 #define WINAPI
 #endif
+#ifndef WINAPIV
+#define WINAPIV
+#endif
 #ifndef APIENTRY
 #define APIENTRY
 #endif

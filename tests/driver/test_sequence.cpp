@@ -283,11 +283,11 @@ void both_windings(Sequence_Context& c) {
 // A near green square drawn before a larger far red one: the red shows only round it.
 void near_then_far(Sequence_Context& c, const HT_Rendition& r) {
     HI_Modify_Colors(r)->color = green;
-    const HT_Polygon near = make_geometry<HT_Polygon>(square(0, 0, 0.3f, -1));
-    HI_Draw_3D_Polygon(c.device, &r, &near);
+    const HT_Polygon near_square = make_geometry<HT_Polygon>(square(0, 0, 0.3f, -1));
+    HI_Draw_3D_Polygon(c.device, &r, &near_square);
     HI_Modify_Colors(r)->color = red;
-    const HT_Polygon far = make_geometry<HT_Polygon>(square(0, 0, 0.6f, 1));
-    HI_Draw_3D_Polygon(c.device, &r, &far);
+    const HT_Polygon far_square = make_geometry<HT_Polygon>(square(0, 0, 0.6f, 1));
+    HI_Draw_3D_Polygon(c.device, &r, &far_square);
 }
 
 std::vector<Sequence_Case> state_cases() {

@@ -17,6 +17,6 @@ class Test_Device : public HT_Device_Data {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HT_Device_Data* HD_Device() {
+HD_DRIVER_EXPORT HT_Device_Data* HD_Device() {
     return new Test_Device();
 }

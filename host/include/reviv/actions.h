@@ -181,8 +181,8 @@ static_assert(HT_ACTION_CLEAR_DEPTH == HT_ACTION_DRIVER_BASE + 98, "slot numberi
     X(HT_ACTION_CLEAR_DEPTH, Clear_Depth, (HT_RR), (renderer, rendition))
 
 #define HT_DECLARE_ACTION(SLOT, NAME, PARAMS, ARGS) \
-    void HD_Standard_##NAME PARAMS;                 \
-    void HI_##NAME PARAMS;
+    REVIV_API void HD_Standard_##NAME PARAMS;       \
+    REVIV_API void HI_##NAME PARAMS;
 HT_STANDARD_ACTIONS(HT_DECLARE_ACTION)
 #undef HT_DECLARE_ACTION
 
@@ -198,13 +198,13 @@ struct HI_Journal_Entry {
 enum { HI_DEFAULT_JOURNAL_LIMIT = 4096 };
 
 // the last calls received, oldest first
-std::vector<HI_Journal_Entry> HI_Journal();
+REVIV_API std::vector<HI_Journal_Entry> HI_Journal();
 // every call the routine received since the journal was cleared
-long long HI_Journal_Count(const std::string& routine);
+REVIV_API long long HI_Journal_Count(const std::string& routine);
 // the number of last calls kept whole; older ones are dropped first
-void HI_Set_Journal_Limit(std::size_t calls);
-std::size_t HI_Journal_Limit();
-void HI_Record_Call(HI_Journal_Entry entry);
+REVIV_API void HI_Set_Journal_Limit(std::size_t calls);
+REVIV_API std::size_t HI_Journal_Limit();
+REVIV_API void HI_Record_Call(HI_Journal_Entry entry);
 
 // One record a standard routine refused, and why.
 struct HI_Error {
@@ -213,7 +213,7 @@ struct HI_Error {
 };
 
 // the host's error path: what its routines refused, the last ones up to the limit
-void HI_Report_Error(const char* routine, const char* message);
-std::vector<HI_Error> HI_Errors();
+REVIV_API void HI_Report_Error(const char* routine, const char* message);
+REVIV_API std::vector<HI_Error> HI_Errors();
 // clears the calls, their counts and the errors
-void HI_Clear_Journal();
+REVIV_API void HI_Clear_Journal();

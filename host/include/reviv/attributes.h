@@ -48,7 +48,7 @@ enum HT_Light_Type {
     HT_LIGHT_SPOT = 4
 };
 
-class HT_Light_Data : public HT_Counted {
+class REVIV_API HT_Light_Data : public HT_Counted {
   public:
     HT_Light_Data(int type, const HT_RGB& color);
     HT_Light_Data* copy() const override;
@@ -66,7 +66,7 @@ class HT_Light_Data : public HT_Counted {
 };
 
 // handle that holds one light during a walk of a light list
-class HT_Filter : public HT_Handle<HT_Light_Data> {
+class REVIV_API HT_Filter : public HT_Handle<HT_Light_Data> {
   public:
     HT_Filter() = default;
     explicit HT_Filter(HT_Light_Data* record) : HT_Handle(record) {}
@@ -84,7 +84,7 @@ enum HT_Image_Format {
 };
 
 // rows[0] is the top row; the rows lie one after the other, row_bytes apart
-class HT_Image_Data : public HT_Counted {
+class REVIV_API HT_Image_Data : public HT_Counted {
   public:
     // pixels null: zeroed rows of its own; else copy_pixels copies them, or the
     // record refers to the caller's pixels
@@ -103,7 +103,7 @@ class HT_Image_Data : public HT_Counted {
     unsigned char* owned_pixels;
 };
 
-class HT_Shared_Image : public HT_Handle<HT_Image_Data> {
+class REVIV_API HT_Shared_Image : public HT_Handle<HT_Image_Data> {
   public:
     HT_Shared_Image() = default;
     explicit HT_Shared_Image(HT_Image_Data* record) : HT_Handle(record) {}
@@ -113,7 +113,7 @@ class HT_Shared_Image : public HT_Handle<HT_Image_Data> {
 
 enum HT_Texture_Wrap { HT_WRAP_CLAMP = 1, HT_WRAP_REPEAT = 2 };
 
-class HT_Texture_Data : public HT_Counted {
+class REVIV_API HT_Texture_Data : public HT_Counted {
   public:
     explicit HT_Texture_Data(const HT_Shared_Image& image);
     HT_Texture_Data* copy() const override;
@@ -127,14 +127,14 @@ class HT_Texture_Data : public HT_Counted {
     HT_Shared_Image source;
 };
 
-class HT_Texture : public HT_Handle<HT_Texture_Data> {
+class REVIV_API HT_Texture : public HT_Handle<HT_Texture_Data> {
   public:
     HT_Texture() = default;
     explicit HT_Texture(HT_Texture_Data* record) : HT_Handle(record) {}
 };
 
 // Four kinds; kind() answers which, and the fields of each kind follow in its class.
-class HT_Material_Data : public HT_Counted {
+class REVIV_API HT_Material_Data : public HT_Counted {
   public:
     explicit HT_Material_Data(int kind);
     HT_Material_Data(const HT_Material_Data& other) = default;
@@ -146,7 +146,7 @@ class HT_Material_Data : public HT_Counted {
     HT_Texture texture_handle;
 };
 
-class HT_Material_Specular : public HT_Material_Data {  // kind 1
+class REVIV_API HT_Material_Specular : public HT_Material_Data {  // kind 1
   public:
     HT_Material_Specular(const HT_RGB& specular, float gloss);
     HT_Material_Specular* copy() const override;
@@ -154,7 +154,7 @@ class HT_Material_Specular : public HT_Material_Data {  // kind 1
     float gloss;
 };
 
-class HT_Material_Ambient : public HT_Material_Data {  // kind 2
+class REVIV_API HT_Material_Ambient : public HT_Material_Data {  // kind 2
   public:
     HT_Material_Ambient(const HT_RGB& ambient, const HT_RGB& specular, float gloss, float alpha);
     HT_Material_Ambient* copy() const override;
@@ -164,7 +164,7 @@ class HT_Material_Ambient : public HT_Material_Data {  // kind 2
     float alpha;
 };
 
-class HT_Material_Mapped : public HT_Material_Data {  // kind 3
+class REVIV_API HT_Material_Mapped : public HT_Material_Data {  // kind 3
   public:
     HT_Material_Mapped(const HT_Texture& texture, const HT_RGB& specular, float gloss);
     HT_Material_Mapped* copy() const override;
@@ -173,7 +173,7 @@ class HT_Material_Mapped : public HT_Material_Data {  // kind 3
     float gloss;
 };
 
-class HT_Material_Emissive : public HT_Material_Data {  // kind 4
+class REVIV_API HT_Material_Emissive : public HT_Material_Data {  // kind 4
   public:
     HT_Material_Emissive(const HT_RGB& specular, const HT_RGB& emission, float gloss, float alpha);
     HT_Material_Emissive* copy() const override;
@@ -188,14 +188,14 @@ struct HT_Plane_D {
 };
 
 // world coordinates; the host cuts away the points where ax + by + cz + d > 0
-class HT_Cutting_Plane_Data : public HT_Counted {
+class REVIV_API HT_Cutting_Plane_Data : public HT_Counted {
   public:
     explicit HT_Cutting_Plane_Data(const HT_Plane_D& plane);
     HT_Cutting_Plane_Data* copy() const override;
     HT_Plane_D plane;
 };
 
-class HT_Cutting_Plane : public HT_Handle<HT_Cutting_Plane_Data> {
+class REVIV_API HT_Cutting_Plane : public HT_Handle<HT_Cutting_Plane_Data> {
   public:
     HT_Cutting_Plane() = default;
     explicit HT_Cutting_Plane(HT_Cutting_Plane_Data* record) : HT_Handle(record) {}

@@ -7,6 +7,21 @@
 #include <cstddef>
 #include <cstdint>
 
+// What reviv6.dll exports: dllexport while it is built, dllimport in every module that uses it, so
+// a host routine's address is the same in the driver, in a program and in the host itself.
+#ifdef _WIN32
+#ifdef REVIV_BUILDING
+#define REVIV_API __declspec(dllexport)
+#else
+#define REVIV_API __declspec(dllimport)
+#endif
+// a driver library's one export, HD_Device, undecorated
+#define HD_DRIVER_EXPORT extern "C" __declspec(dllexport)
+#else
+#define REVIV_API __attribute__((visibility("default")))
+#define HD_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
 // One 32-bit colour: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7, so the
 // bytes lie blue, green, red, alpha in memory.
 typedef uint32_t HT_RGB32;
@@ -23,7 +38,7 @@ struct HT_DCI_Point {
     int x, y, z;
 };
 
-struct HT_Vector {
+struct REVIV_API HT_Vector {
     float x, y, z;
     // scales to unit length; a zero vector stays zero
     void normalize();
@@ -53,20 +68,20 @@ struct HT_Int_XY {
 
 // Every host object comes from this allocator. Its new is the nothrow kind: a
 // failed allocation yields null and the constructor does not run.
-class HT_Object {
+class REVIV_API HT_Object {
   public:
     static void* operator new(std::size_t size) noexcept;
     static void operator delete(void* memory) noexcept;
 };
 
 // Test switch: the next HT_Object::operator new returns null.
-void HI_Fail_Next_Allocation();
+REVIV_API void HI_Fail_Next_Allocation();
 // Number of HT_Object allocations not yet freed.
-long HI_Live_Objects();
+REVIV_API long HI_Live_Objects();
 
 // A shared record: reference count and identity. A new record carries no
 // reference; its holders add them. Changed in place only when unshared.
-class HT_Counted : public HT_Object {
+class REVIV_API HT_Counted : public HT_Object {
   public:
     HT_Counted();
     HT_Counted(const HT_Counted& other);
@@ -80,7 +95,7 @@ class HT_Counted : public HT_Object {
     int id = 0;
 };
 
-struct Reviv_Global {
+struct REVIV_API Reviv_Global {
     Reviv_Global();
     ~Reviv_Global();
     Reviv_Global(const Reviv_Global&) = delete;
@@ -93,18 +108,18 @@ struct Reviv_Global {
     const unsigned char* face_patterns[73];
 };
 
-extern Reviv_Global REVIV;
+extern REVIV_API Reviv_Global REVIV;
 
 enum { HT_FACE_PATTERN_COUNT = 73, HT_SOLID_FACE_PATTERN = 64 };
 
 // under the reference lock, count + 1
-void HT_Add_Reference(const HT_Counted* record);
+REVIV_API void HT_Add_Reference(const HT_Counted* record);
 // under the reference lock, count - 1; the last reference destroys the record
-void HT_Release_Record(const HT_Counted* record);
+REVIV_API void HT_Release_Record(const HT_Counted* record);
 // under the identity lock, the counter + 1
-int HT_New_Id();
+REVIV_API int HT_New_Id();
 // the count as the reference lock orders it against other threads' references and releases
-int HT_Reference_Count(const HT_Counted* record);
+REVIV_API int HT_Reference_Count(const HT_Counted* record);
 
 template <class T>
 void HT_Release(T*& holder) {

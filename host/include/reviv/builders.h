@@ -6,7 +6,7 @@
 // A rendition for a window of width x height: clip and extent the whole window,
 // white on black, line pattern 0, face pattern 64 (solid), transparent style and
 // a perspective camera at (0, 0, -5) looking at the origin, field 2 x 2.
-HT_Rendition HI_Make_Rendition(int width, int height);
+REVIV_API HT_Rendition HI_Make_Rendition(int width, int height);
 
 // The rendition made exclusive (copy on write) and then its sub-record, which
 // comes back ready to change with a fresh id.
@@ -45,8 +45,9 @@ void HI_Assign(T*& field, T* record) {
 
 // A geometry record over count points, in one natural strip unless strips are
 // given (strip_count lengths in vertices, taking the points in order).
-HT_Segment_Set_Data* HI_Make_Geometry(int count, const HT_Point* points, int strip_count = 0,
-                                      const int* strip_lengths = nullptr);
+REVIV_API HT_Segment_Set_Data* HI_Make_Geometry(int count, const HT_Point* points,
+                                                int strip_count = 0,
+                                                const int* strip_lengths = nullptr);
 
 template <class Handle>
 Handle HI_Make(int count, const HT_Point* points, int strip_count = 0,
@@ -55,28 +56,30 @@ Handle HI_Make(int count, const HT_Point* points, int strip_count = 0,
 }
 
 // one contour, or several (lengths given), in window pixels
-HT_Contour_Set_Data* HI_Make_Contour_Set(int count, const HT_Point* points, int contour_count = 1,
-                                         const int* contour_lengths = nullptr);
+REVIV_API HT_Contour_Set_Data* HI_Make_Contour_Set(int count, const HT_Point* points,
+                                                   int contour_count = 1,
+                                                   const int* contour_lengths = nullptr);
 
 // a single-precision camera; projection 0 perspective, other orthographic
-HT_Camera HI_Make_Camera(const HT_Point& position, const HT_Point& target, const HT_Point& up,
-                         float field_width, float field_height, int projection);
+REVIV_API HT_Camera HI_Make_Camera(const HT_Point& position, const HT_Point& target,
+                                   const HT_Point& up, float field_width, float field_height,
+                                   int projection);
 
-HT_Matrix HI_Make_Matrix(const float elements[16]);
-HT_Matrix HI_Make_Matrix_D(const double elements[16]);
+REVIV_API HT_Matrix HI_Make_Matrix(const float elements[16]);
+REVIV_API HT_Matrix HI_Make_Matrix_D(const double elements[16]);
 
 // position: where a point or spot light stands; for a distant light the direction towards it
-HT_Light_Data* HI_Make_Light(int type, const HT_RGB& color, const HT_Point& position,
-                             const HT_Point& direction = HT_Point{0, 0, 1}, float spread = 0.5f,
-                             float concentration = 1.0f);
+REVIV_API HT_Light_Data* HI_Make_Light(int type, const HT_RGB& color, const HT_Point& position,
+                                       const HT_Point& direction = HT_Point{0, 0, 1},
+                                       float spread = 0.5f, float concentration = 1.0f);
 
 // lists with a fresh id, holding a reference to every element
-HT_Light_List* HI_Make_Light_List(int count, HT_Light_Data* const* lights);
-HT_Cutting_Plane_List* HI_Make_Plane_List(int count, const HT_Plane_D* planes);
+REVIV_API HT_Light_List* HI_Make_Light_List(int count, HT_Light_Data* const* lights);
+REVIV_API HT_Cutting_Plane_List* HI_Make_Plane_List(int count, const HT_Plane_D* planes);
 
 // an image of format 2 (HT_RGB32 pixels, top row first) from width x height pixels
-HT_Shared_Image HI_Make_RGB32_Image(int width, int height, const HT_RGB32* pixels);
+REVIV_API HT_Shared_Image HI_Make_RGB32_Image(int width, int height, const HT_RGB32* pixels);
 
 // a texture over image with the wrap modes
-HT_Texture HI_Make_Texture(const HT_Shared_Image& image, int wrap_s, int wrap_t,
-                           bool use_vertex_colors);
+REVIV_API HT_Texture HI_Make_Texture(const HT_Shared_Image& image, int wrap_s, int wrap_t,
+                                     bool use_vertex_colors);

@@ -10,7 +10,7 @@ struct HT_Document_Info {
     int page;
 };
 
-class HT_Renderer_Data : public HT_Object {
+class REVIV_API HT_Renderer_Data : public HT_Object {
   public:
     // every slot holds its standard routine, disabled
     HT_Renderer_Data();
@@ -43,7 +43,7 @@ class HT_Renderer_Data : public HT_Object {
     HT_Renderer_Options current_options;
 };
 
-class HT_Device_Data : public HT_Renderer_Data {
+class REVIV_API HT_Device_Data : public HT_Renderer_Data {
   public:
     HT_Device_Data();
     ~HT_Device_Data() override;
@@ -65,10 +65,10 @@ typedef HT_Device_Data* (*HT_Device_Entry)();
 
 // Opens the driver library at path (it stays loaded), calls its HD_Device and
 // returns the device; null on any failure.
-HT_Device_Data* HI_Load_Device(const char* path);
+REVIV_API HT_Device_Data* HI_Load_Device(const char* path);
 // the virtual destructor, deleting form
-void HI_Destroy_Device(HT_Device_Data* device);
+REVIV_API void HI_Destroy_Device(HT_Device_Data* device);
 
 // Points the device at a window as a host does before establish: its HWND and
 // HDC, and current options of the window's size, 32 depth bits, double buffered.
-void HI_Attach_Window(HT_Device_Data* device, HWND window, HDC dc, int width, int height);
+REVIV_API void HI_Attach_Window(HT_Device_Data* device, HWND window, HDC dc, int width, int height);

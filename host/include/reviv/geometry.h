@@ -5,7 +5,7 @@
 
 // Data a renderer attaches to a geometry record; the record destroys it when it
 // changes or dies.
-class HT_Cached_Data : public HT_Object {
+class REVIV_API HT_Cached_Data : public HT_Object {
   public:
     HT_Cached_Data() = default;
     HT_Cached_Data(const HT_Cached_Data&) = delete;
@@ -14,7 +14,7 @@ class HT_Cached_Data : public HT_Object {
 };
 
 // The record owns every array it points at; a copy duplicates them, never the cache.
-class HT_Point_Set_Data : public HT_Counted {
+class REVIV_API HT_Point_Set_Data : public HT_Counted {
   public:
     HT_Point_Set_Data() = default;
     HT_Point_Set_Data(const HT_Point_Set_Data& other);
@@ -39,7 +39,7 @@ class HT_Point_Set_Data : public HT_Counted {
 //   kind 1, lines:     per strip i0, then (ik, segment) pairs; the last ik complemented,
 //                      the segment after it complemented when the strip is the last
 //   kind 2, triangles: per strip i0, i1, then (ik, facet) pairs, ends as for lines
-class HT_Vertex_Set_Data : public HT_Point_Set_Data {
+class REVIV_API HT_Vertex_Set_Data : public HT_Point_Set_Data {
   public:
     HT_Vertex_Set_Data() = default;
     HT_Vertex_Set_Data(const HT_Vertex_Set_Data& other);
@@ -74,7 +74,7 @@ class HT_Vertex_Set_Data : public HT_Point_Set_Data {
     int vertex_extra_count = 0;   // vertex_extras
 };
 
-class HT_Segment_Set_Data : public HT_Vertex_Set_Data {
+class REVIV_API HT_Segment_Set_Data : public HT_Vertex_Set_Data {
   public:
     HT_Segment_Set_Data() = default;
     HT_Segment_Set_Data(const HT_Segment_Set_Data& other);
@@ -110,7 +110,7 @@ enum HT_Record_Form {
 // fewer segment colours or normals than segments), or null when its counts and lists agree with its
 // arrays. A record without points is consistent: there is nothing to draw. Reads nothing outside
 // the record's arrays.
-const char* HT_Record_Fault(const HT_Segment_Set_Data& record, int form);
+REVIV_API const char* HT_Record_Fault(const HT_Segment_Set_Data& record, int form);
 
 #define HT_GEOMETRY_HANDLE(Name)                                          \
     class Name : public HT_Handle<HT_Segment_Set_Data> {                  \
@@ -133,7 +133,7 @@ typedef void (*HT_Triangle_Action)(const HT_Point* a, const HT_Point* b, const H
                                    void* user);
 
 // Closed contours in window pixels; the region is what the even-odd rule fills.
-class HT_Contour_Set_Data : public HT_Counted {
+class REVIV_API HT_Contour_Set_Data : public HT_Counted {
   public:
     HT_Contour_Set_Data(int point_count, const HT_Point* points, int contour_count,
                         const int* contour_lengths);

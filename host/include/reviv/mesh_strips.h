@@ -44,4 +44,4 @@ inline HI_Triangle_Mesh HI_Mesh_Of(const std::vector<HT_Point>& points,
 // want them: the triangles reordered for the vertex cache, the points (and normals) for the
 // order they are fetched in, then joined into long strips (meshoptimizer). Indices outside the
 // points and a partial last triangle are left out. Empty (no record) when no triangle remains.
-HT_Tristrip HI_Make_Mesh_Tristrip(const HI_Triangle_Mesh& mesh);
+REVIV_API HT_Tristrip HI_Make_Mesh_Tristrip(const HI_Triangle_Mesh& mesh);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-class HT_String_Data : public HT_Counted {
+class REVIV_API HT_String_Data : public HT_Counted {
   public:
     explicit HT_String_Data(const char* text);
     HT_String_Data* copy() const override;
     std::string text;
 };
 
-class HT_String : public HT_Handle<HT_String_Data> {
+class REVIV_API HT_String : public HT_Handle<HT_String_Data> {
   public:
     HT_String() = default;
     // from a NUL-terminated string
@@ -24,7 +24,7 @@ class HT_String : public HT_Handle<HT_String_Data> {
 };
 
 // The value of an option; data points at the value (a bool or a const void*).
-class HT_Option_Value : public HT_Counted {
+class REVIV_API HT_Option_Value : public HT_Counted {
   public:
     explicit HT_Option_Value(bool value);
     explicit HT_Option_Value(const void* value);
@@ -40,7 +40,7 @@ class HT_Option_Value : public HT_Counted {
 };
 
 // name and value are counted references
-class HT_Option {
+class REVIV_API HT_Option {
   public:
     HT_Option(const HT_String& name, int scope, bool value);
     HT_Option(const HT_String& name, int scope, const void* value);
@@ -61,7 +61,7 @@ class HT_Option {
     int scope;
 };
 
-class HT_Option_Table : public HT_Object {
+class REVIV_API HT_Option_Table : public HT_Object {
   public:
     HT_Option_Table() = default;
     HT_Option_Table(const HT_Option_Table&) = delete;
@@ -81,7 +81,7 @@ class HT_Option_Table : public HT_Object {
 
 enum HT_Color_System { HT_COLOR_SYSTEM_MAPPED = 0, HT_COLOR_SYSTEM_DIRECT = 1 };
 
-class HT_Renderer_Options {
+class REVIV_API HT_Renderer_Options {
   public:
     HT_Int_XY window_size() const { return window_size_; }
     HT_Int_XY window_origin() const { return window_origin_; }
@@ -112,7 +112,7 @@ class HT_Renderer_Options {
     bool complex_clip_ = false;
 };
 
-class HT_Device_Options {
+class REVIV_API HT_Device_Options {
   public:
     HWND window_id() const { return window_id_; }
     HDC context_id() const { return context_id_; }

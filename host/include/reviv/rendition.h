@@ -6,7 +6,7 @@
 #include "reviv/geometry.h"
 #include "reviv/view.h"
 
-class HT_Window_Data : public HT_Counted {
+class REVIV_API HT_Window_Data : public HT_Counted {
   public:
     HT_Window_Data();
     HT_Window_Data(const HT_Window_Data& other);
@@ -26,7 +26,7 @@ class HT_Window_Data : public HT_Counted {
     bool hidden_surfaces = true;
 };
 
-class HT_Color_Data : public HT_Counted {
+class REVIV_API HT_Color_Data : public HT_Counted {
   public:
     HT_Color_Data() = default;
     HT_Color_Data(const HT_Color_Data& other);
@@ -40,7 +40,7 @@ class HT_Color_Data : public HT_Counted {
     HT_Light_List* lights = nullptr;       // counted, or null
 };
 
-class HT_Line_Data : public HT_Counted {
+class REVIV_API HT_Line_Data : public HT_Counted {
   public:
     HT_Line_Data* copy() const override;
     int pattern = 0;  // 0 solid
@@ -50,14 +50,14 @@ class HT_Line_Data : public HT_Counted {
     int weight = 1;
 };
 
-class HT_Face_Data : public HT_Counted {
+class REVIV_API HT_Face_Data : public HT_Counted {
   public:
     HT_Face_Data* copy() const override;
     int pattern = HT_SOLID_FACE_PATTERN;
     int offset = 0;  // polygon-offset units
 };
 
-class HT_Marker_Data : public HT_Counted {
+class REVIV_API HT_Marker_Data : public HT_Counted {
   public:
     HT_Marker_Data* copy() const override;
     int symbol = 0;  // 0 the one-pixel point
@@ -65,7 +65,7 @@ class HT_Marker_Data : public HT_Counted {
 
 enum HT_Pattern_Style_Flags { HT_STYLE_EYE_RENDITION = 1, HT_STYLE_ANTIALIAS = 2 };
 
-class HT_Pattern_Style_Data : public HT_Counted {
+class REVIV_API HT_Pattern_Style_Data : public HT_Counted {
   public:
     HT_Pattern_Style_Data() = default;
     HT_Pattern_Style_Data(const HT_Pattern_Style_Data& other);
@@ -80,7 +80,7 @@ class HT_Pattern_Style_Data : public HT_Counted {
     uint32_t flags = 0;
 };
 
-class HT_Rendition_Data : public HT_Counted {
+class REVIV_API HT_Rendition_Data : public HT_Counted {
   public:
     // takes a reference to every sub-record
     HT_Rendition_Data(HT_Window_Data* window, HT_Color_Data* colors, HT_Line_Data* line,
@@ -98,7 +98,7 @@ class HT_Rendition_Data : public HT_Counted {
     HT_Pattern_Style_Data* pattern_style;
 };
 
-class HT_Rendition : public HT_Handle<HT_Rendition_Data> {
+class REVIV_API HT_Rendition : public HT_Handle<HT_Rendition_Data> {
   public:
     HT_Rendition() = default;
     explicit HT_Rendition(HT_Rendition_Data* record) : HT_Handle(record) {}

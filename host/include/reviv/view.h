@@ -5,13 +5,13 @@
 
 // Row-major 4x4 in the row-vector convention: p' = p * M, translation in
 // elements 12, 13, 14.
-class HT_Matrix_Data : public HT_Counted {
+class REVIV_API HT_Matrix_Data : public HT_Counted {
   public:
     int precision = 0;     // 0: 16 floats, 1: 16 doubles
     int not_identity = 0;  // 0: the matrix is the identity
 };
 
-class HT_Matrix_Single_Data : public HT_Matrix_Data {
+class REVIV_API HT_Matrix_Single_Data : public HT_Matrix_Data {
   public:
     HT_Matrix_Single_Data();  // the identity
     explicit HT_Matrix_Single_Data(const float elements[16]);
@@ -32,7 +32,7 @@ class HT_Matrix_Single_Data : public HT_Matrix_Data {
     HT_Matrix_Single_Data* adjoint = nullptr;
 };
 
-class HT_Matrix_Double_Data : public HT_Matrix_Data {
+class REVIV_API HT_Matrix_Double_Data : public HT_Matrix_Data {
   public:
     HT_Matrix_Double_Data();
     explicit HT_Matrix_Double_Data(const double elements[16]);
@@ -51,7 +51,7 @@ class HT_Matrix_Double_Data : public HT_Matrix_Data {
     HT_Matrix_Double_Data* adjoint = nullptr;
 };
 
-class HT_Matrix : public HT_Handle<HT_Matrix_Data> {
+class REVIV_API HT_Matrix : public HT_Handle<HT_Matrix_Data> {
   public:
     HT_Matrix() = default;
     explicit HT_Matrix(HT_Matrix_Data* record) : HT_Handle(record) {}
@@ -74,7 +74,7 @@ struct HT_Camera_Obliquity_D {
     double x, y;
 };
 
-class HT_Camera_Data : public HT_Counted {
+class REVIV_API HT_Camera_Data : public HT_Counted {
   public:
     int precision = 0;   // 0 floats, 1 doubles: selects the subclass
     int projection = 0;  // 0 perspective, other orthographic
@@ -82,7 +82,7 @@ class HT_Camera_Data : public HT_Counted {
     float near_limit = 0.01f;  // near distance as a fraction of the eye distance
 };
 
-class HT_Camera_Single_Data : public HT_Camera_Data {
+class REVIV_API HT_Camera_Single_Data : public HT_Camera_Data {
   public:
     HT_Camera_Single_Data();
     HT_Camera_Single_Data* copy() const override;
@@ -95,7 +95,7 @@ class HT_Camera_Single_Data : public HT_Camera_Data {
     HT_Point up{0, 1, 0};
 };
 
-class HT_Camera_Double_Data : public HT_Camera_Data {
+class REVIV_API HT_Camera_Double_Data : public HT_Camera_Data {
   public:
     HT_Camera_Double_Data();
     explicit HT_Camera_Double_Data(const HT_Camera_Single_Data& single);
@@ -113,7 +113,7 @@ class HT_Camera_Double_Data : public HT_Camera_Data {
     HT_Point_D up{0, 1, 0};
 };
 
-class HT_Camera : public HT_Handle<HT_Camera_Data> {
+class REVIV_API HT_Camera : public HT_Handle<HT_Camera_Data> {
   public:
     HT_Camera() = default;
     explicit HT_Camera(HT_Camera_Data* record) : HT_Handle(record) {}
@@ -130,4 +130,4 @@ class HT_Camera : public HT_Handle<HT_Camera_Data> {
 // The viewing matrix of a camera: world to view space with the target at the
 // origin, x right, y up, z away from the eye (eye at z = -d), obliquity as a
 // shear of x and y by depth. Double precision for double cameras.
-HT_Matrix_Data* HI_View_Matrix(const HT_Camera_Data& camera);
+REVIV_API HT_Matrix_Data* HI_View_Matrix(const HT_Camera_Data& camera);
