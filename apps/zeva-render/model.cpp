@@ -1,10 +1,9 @@
 // zeva-render --model FILE [--out FILE.png] [--width W --height H] [--frames N] [--stereo]
 // [--anaglyph]: a model file through the host and the driver to a PNG; with --frames the
-// camera turns once around the model and the rates are printed. The options are read and
+// camera turns once around the model and the rates are printed; with --stereo the driver draws
+// each picture once in a stereo window and both eyes are read back. The options are read and
 // checked with the scenes' (options.cpp).
 #include "model.h"
-
-#include <zeva_platform.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,13 +14,14 @@
 
 #include "model_view.h"
 #include "options.h"
+#include "render_target.h"
 #include "scene.h"
 
 namespace {
 
-// the left eye in red, the right one in green and blue
-zp::Image anaglyph_of(const zp::Image& both) {
-    zp::Image out;
+// the left eye's red, the right eye's green and blue
+Picture anaglyph_of(const Picture& both) {
+    Picture out;
     out.width = both.width / 2;
     out.height = both.height;
     out.rgba.resize(size_t(out.width) * out.height * 4);
@@ -30,64 +30,71 @@ zp::Image anaglyph_of(const zp::Image& both) {
             const uint8_t* l = &both.rgba[(size_t(y) * both.width + x) * 4];
             const uint8_t* r = l + size_t(out.width) * 4;
             uint8_t* o = &out.rgba[(size_t(y) * out.width + x) * 4];
-            const auto grey = [](const uint8_t* p) {
-                return uint8_t((299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000);
-            };
-            o[0] = grey(l);
-            o[1] = o[2] = grey(r);
+            o[0] = l[0];
+            o[1] = r[1];
+            o[2] = r[2];
             o[3] = 255;
         }
     return out;
 }
 
+void request_stereo(HT_Device_Data& device) {
+    HT_Option* option = device.options.find("Stereo Requested");
+    if (!option) return;
+    HT_Option_Value* value = HT_Modify(option->value);
+    if (value) *static_cast<bool*>(value->data) = true;
+}
+
 struct Model_Window {
     HT_Device_Data* device = nullptr;
-    HWND window = nullptr;
-    HDC dc = nullptr;
+    Render_Target* target = nullptr;
 };
 
+void close_model_window(Model_Window& w) {
+    HI_Destroy_Device(w.device);
+    close_target(w.target);
+}
+
+// the pixel format the driver chose for the window is a stereo one
+bool draws_in_stereo(HDC dc) {
+    PIXELFORMATDESCRIPTOR format{};
+    const int chosen = GetPixelFormat(dc);
+    return chosen > 0 && DescribePixelFormat(dc, chosen, sizeof format, &format) &&
+           (format.dwFlags & PFD_STEREO);
+}
+
+// With --stereo a window of a stereo format, and the driver asked for stereo.
 bool open_model_window(const Render_Options& o, Model_Window& w) {
     w.device = HI_Load_Device(driver_path().c_str());
     if (!w.device) {
         std::fprintf(stderr, "zeva-render: cannot load %s\n", driver_path().c_str());
         return false;
     }
-    w.window = zp::create_window(o.width, o.height);
-    w.dc = GetDC(w.window);
-    HI_Attach_Window(w.device, w.window, w.dc, o.width, o.height);
+    w.target = open_target(o.width, o.height, o.stereo);
+    HI_Attach_Window(w.device, target_window(w.target), target_dc(w.target), o.width, o.height);
+    if (o.stereo) request_stereo(*w.device);
     w.device->establish();
+    if (o.stereo && !draws_in_stereo(target_dc(w.target))) {
+        std::fprintf(stderr, "zeva-render: --stereo: the board offers no stereo pixel format\n");
+        close_model_window(w);
+        return false;
+    }
     return true;
 }
 
-void close_model_window(Model_Window& w) {
-    HI_Destroy_Device(w.device);
-    ReleaseDC(w.window, w.dc);
-    zp::destroy_window(w.window);
-}
-
-// One picture of the model with the camera turned by turn radians, moved sideways by eye
-// (a fraction of the eye distance) for one eye of a stereo pair.
-zp::Image draw_model(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
-                     const HT_Tristrip& tristrip, float turn, float eye) {
-    const Model_Camera camera = eye_camera(model_camera(mesh, turn), eye);
-    HT_Rendition r = model_rendition(mesh, camera, o.width, o.height);
+// One picture of the model with the camera turned by turn radians; in a stereo window the
+// driver draws it once for each eye, and both eyes come back side by side.
+Picture draw_view(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
+                  const HT_Tristrip& tristrip, float turn) {
+    HT_Rendition r = model_rendition(mesh, model_camera(mesh, turn), o.width, o.height);
+    if (o.stereo) set_model_stereo(r);
     w.device->begin_picture(nullptr);
     Scene_Context context{w.device, o.width, o.height};
     clear_background(context, rgb(28, 30, 38));
     HI_Draw_3D_Tristrip(w.device, &r, &tristrip);
     w.device->end_picture();
     w.device->update(HT_Int_Rectangle{0, o.width - 1, 0, o.height - 1});
-    return zp::read_color(w.window);
-}
-
-// A mono picture, or both eyes. Each eye is a picture of its own: a window's one depth
-// buffer cannot serve two eyes drawn primitive by primitive.
-zp::Image draw_view(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
-                    const HT_Tristrip& tristrip, float turn) {
-    if (!o.stereo) return draw_model(w, o, mesh, tristrip, turn, 0);
-    const float half = 0.015f;
-    const zp::Image left = draw_model(w, o, mesh, tristrip, turn, -half);
-    return side_by_side(left, draw_model(w, o, mesh, tristrip, turn, half));
+    return read_picture(w.target);
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -95,13 +102,13 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // The first picture is kept for the file; the others turn the camera once around.
-zp::Image draw_frames(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
-                      const HT_Tristrip& tristrip) {
-    zp::Image first;
+Picture draw_frames(const Model_Window& w, const Render_Options& o, const Model_Mesh& mesh,
+                    const HT_Tristrip& tristrip) {
+    Picture first;
     const auto start = std::chrono::steady_clock::now();
     double reported = 0;
     for (int f = 0; f < o.frames; ++f) {
-        zp::Image picture = draw_view(w, o, mesh, tristrip, float(2 * M_PI * f / o.frames));
+        Picture picture = draw_view(w, o, mesh, tristrip, float(2 * M_PI * f / o.frames));
         if (f == 0) first = std::move(picture);
         const double t = seconds_since(start);
         if (o.frames > 1 && t - reported >= 1.0) {
@@ -145,10 +152,10 @@ int run_model_job(const Render_Options& o) {
 
     Model_Window w;
     if (!open_model_window(o, w)) return 1;
-    zp::Image picture = draw_frames(w, o, mesh, tristrip);
+    Picture picture = draw_frames(w, o, mesh, tristrip);
     close_model_window(w);
     if (o.anaglyph) picture = anaglyph_of(picture);
-    if (!zp::write_png(picture, o.out)) {
+    if (!write_picture(picture, o.out)) {
         std::fprintf(stderr, "zeva-render: cannot write %s\n", o.out.c_str());
         return 1;
     }

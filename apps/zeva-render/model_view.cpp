@@ -44,15 +44,10 @@ Model_Camera model_camera(const Model_Mesh& mesh, float turn) {
     return c;
 }
 
-Model_Camera eye_camera(const Model_Camera& camera, float offset) {
-    const HT_Point back{camera.position.x - camera.target.x, camera.position.y - camera.target.y,
-                        camera.position.z - camera.target.z};
-    const float distance = std::sqrt(back.x * back.x + back.y * back.y + back.z * back.z);
-    // the host's frame is left-handed: back x up points to the viewer's right
-    const HT_Point right = unit(cross(back, camera.up));
-    Model_Camera eye = camera;
-    eye.position = along(camera.position, right, offset * distance);
-    return eye;
+void set_model_stereo(const HT_Rendition& r) {
+    HT_Window_Data* window = HI_Modify_Window(r);
+    window->stereo_separation = 0.35f;
+    window->stereo_convergence = 0.5f;
 }
 
 void model_lights(const Model_Camera& camera, Model_Light out[model_light_count]) {

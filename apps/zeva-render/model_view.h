@@ -15,9 +15,9 @@ struct Model_Camera {
 // The camera in the host's frame (the file's mirrored in z), turned by turn radians.
 Model_Camera model_camera(const Model_Mesh& mesh, float turn);
 
-// The camera moved sideways by offset times its eye distance, still aimed at the target: one
-// eye of a stereo pair (negative: the left eye).
-Model_Camera eye_camera(const Model_Camera& camera, float offset);
+// The window's stereo settings for a model seen in a stereo window: the driver makes both
+// eyes' cameras from the rendition's camera.
+void set_model_stereo(const HT_Rendition& r);
 
 struct Model_Light {
     int type;  // HT_LIGHT_DISTANT or HT_LIGHT_AMBIENT
