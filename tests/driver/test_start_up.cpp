@@ -12,20 +12,11 @@
 #include <vector>
 
 #include "fixture.h"
+#include "test_start_up_texts.h"
 
 extern char** environ;
 
 namespace {
-
-const std::string english_text =
-    "The graphics board is unable to support 3D hardware acceleration with this resolution and "
-    "color depth.\\nTherefore software OpenGL will be used instead. This will lead to "
-    "significantly slower rendering!";
-const std::string english_advice = "\\nWe recommend to use a higher color depth (true color).";
-const std::string english_caption = "ZEVA KALMAtrace Hardware Renderer: Warning";
-const std::string german_caption = "ZEVA KALMAtrace Hardware Renderer: Warnung";
-const std::string italian_caption = "ZEVA KALMAtrace Hardware Renderer: Avviso";
-const std::string software_vendor = "Microsoft Corporation";
 
 std::string bin_dir() {
     const std::string driver = driver_path();

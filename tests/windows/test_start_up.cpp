@@ -13,20 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/driver/test_start_up_texts.h"
 
-const std::string english_text =
-    "The graphics board is unable to support 3D hardware acceleration with this resolution and "
-    "color depth.\\nTherefore software OpenGL will be used instead. This will lead to "
-    "significantly slower rendering!";
-const std::string german_text =
-    "Die Grafikkarte kann bei dieser Aufl\\xF6sung und Farbtiefe keine "
-    "3D-Hardwarebeschleunigung bieten.\\nDeshalb wird Software-OpenGL verwendet. Die Darstellung "
-    "wird deutlich langsamer!";
-const std::string english_caption = "ZEVA KALMAtrace Hardware Renderer: Warning";
-const std::string german_caption = "ZEVA KALMAtrace Hardware Renderer: Warnung";
-const std::string italian_caption = "ZEVA KALMAtrace Hardware Renderer: Avviso";
-const std::string software_vendor = "Microsoft Corporation";
+namespace {
 
 std::string program_dir() {
     char path[MAX_PATH];
